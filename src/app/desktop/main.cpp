@@ -1,0 +1,83 @@
+// The desktop program: one window per user over the data module.
+
+#include "app/app_paths.h"
+#include "app/data_module.h"
+#include "app/desktop/single_instance.h"
+#include "app/desktop/widget_messenger.h"
+#include "ui/main/main_window.h"
+#include "update/self_updater.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+bool displayAvailable()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform == u"offscreen" || platform == u"minimal" || platform == u"vnc")
+        return true;
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+int run(QApplication &app)
+{
+    const QStringList arguments = app.arguments().mid(1);
+    bool endAtOnce = false;
+    // The self-update hand-over: exactly "setup" and a target path (case matters).
+    if (arguments.size() == 2 && arguments.at(0) == u"setup") {
+        if (SelfUpdaterCopy(QCoreApplication::applicationFilePath(), arguments.at(1))
+            && SelfUpdaterStart(arguments.at(1)))
+            endAtOnce = true;
+    }
+    QApplication::setApplicationDisplayName(ProductDisplayName());
+
+    SingleInstanceGuard guard;
+    WidgetMessenger messenger;
+    SetFolderPrompt(WidgetMessenger::askForFolder);
+    Tdm::Options options;
+    options.instanceGuard = &guard;
+    options.messenger = &messenger;
+    options.arguments = arguments;
+    Tdm dm(options);
+    switch (dm.DataModuleCreate()) {
+    case Tdm::CreateResult::AnotherInstance:
+        return 0;
+    case Tdm::CreateResult::NoBudgetFile:
+        return 1;
+    case Tdm::CreateResult::Ready:
+        break;
+    }
+    if (endAtOnce)
+        return 0;
+
+    TfmMain window(dm);
+    QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window, &TfmMain::BringToFront);
+    window.show();
+    const int rc = app.exec();
+    dm.DataModuleDestroy();
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!displayAvailable()) {
+        std::fputs("tallowen: no display available (set DISPLAY, or run under xvfb-run)\n", stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ApplicationName());
+    QApplication::setApplicationVersion(ApplicationVersion());
+    try {
+        return run(app);
+    } catch (const std::exception &e) {
+        WidgetMessenger::reportUnexpected(QString::fromUtf8(e.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the core needs to ask or tell the person using the program. The desktop program answers
+// with dialogs, the command line with its options and standard streams, tests with fakes.
+
+enum class MessageIcon { Information, Warning, Question, Error };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// The one message helper: a text with an icon, buttons and a default button, empty title.
+class IMessenger
+{
+public:
+    virtual ~IMessenger() = default;
+    virtual MessageAnswer ShowMessage(const QString &text, MessageIcon icon,
+                                      MessageButtons buttons = MessageButtons::Ok,
+                                      MessageAnswer defaultButton = MessageAnswer::Ok) = 0;
+};
+
+// Finds another running instance of the desktop program for this user. When there is one it is
+// brought to the front and handed `arguments`, and the answer is true.
+class IInstanceGuard
+{
+public:
+    virtual ~IInstanceGuard() = default;
+    virtual bool ActivateRunningInstance(const QStringList &arguments) = 0;
+};

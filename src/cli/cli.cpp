@@ -1,0 +1,172 @@
+#include "cli/cli.h"
+
+#include <QJsonDocument>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+std::vector<CommandInfo> &registry()
+{
+    static std::vector<CommandInfo> commands;
+    return commands;
+}
+
+// Questions from the core get their default answer; messages go to stderr.
+class CliMessenger : public IMessenger
+{
+public:
+    explicit CliMessenger(QTextStream &err) : m_err(err) {}
+    MessageAnswer ShowMessage(const QString &text, MessageIcon icon, MessageButtons buttons,
+                              MessageAnswer defaultButton) override
+    {
+        if (icon == MessageIcon::Error || icon == MessageIcon::Warning)
+            m_err << text << Qt::endl;
+        if (buttons == MessageButtons::YesNo)
+            return defaultButton == MessageAnswer::No ? MessageAnswer::No : MessageAnswer::Yes;
+        return MessageAnswer::Ok;
+    }
+
+private:
+    QTextStream &m_err;
+};
+
+} // namespace
+
+CommandRegistrar::CommandRegistrar(std::initializer_list<CommandInfo> commands)
+{
+    for (const CommandInfo &c : commands)
+        registry().push_back(c);
+}
+
+const std::vector<CommandInfo> &RegisteredCommands()
+{
+    return registry();
+}
+
+std::optional<QString> CommandArgs::option(const QString &name)
+{
+    for (qsizetype i = 0; i < m_args.size(); ++i) {
+        const QString &a = m_args.at(i);
+        if (a == name) {
+            if (i + 1 >= m_args.size())
+                throw UsageError(name + QStringLiteral(" needs a value"));
+            const QString value = m_args.at(i + 1);
+            m_args.remove(i, 2);
+            return value;
+        }
+        if (a.startsWith(name + u'=')) {
+            const QString value = a.mid(name.size() + 1);
+            m_args.remove(i);
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+QString CommandArgs::requiredOption(const QString &name)
+{
+    if (auto v = option(name))
+        return *v;
+    throw UsageError(name + QStringLiteral(" is required"));
+}
+
+bool CommandArgs::flag(const QString &name)
+{
+    return m_args.removeAll(name) > 0;
+}
+
+std::optional<QString> CommandArgs::optionalPositional()
+{
+    for (qsizetype i = 0; i < m_args.size(); ++i) {
+        const QString &a = m_args.at(i);
+        if (a == u"--") {
+            if (i + 1 < m_args.size()) {
+                const QString value = m_args.at(i + 1);
+                m_args.remove(i, 2);
+                return value;
+            }
+            return std::nullopt;
+        }
+        if (a.startsWith(QStringLiteral("--")))
+            continue;
+        const QString value = a;
+        m_args.remove(i);
+        return value;
+    }
+    return std::nullopt;
+}
+
+QString CommandArgs::positional(const QString &what)
+{
+    if (auto v = optionalPositional())
+        return *v;
+    throw UsageError(QStringLiteral("missing ") + what);
+}
+
+void CommandArgs::finish() const
+{
+    if (!m_args.isEmpty())
+        throw UsageError(QStringLiteral("unexpected argument: ") + m_args.first());
+}
+
+CliContext::CliContext(GlobalOptions options, QTextStream &out, QTextStream &err)
+    : m_options(std::move(options))
+    , m_out(out)
+    , m_err(err)
+    , m_messenger(std::make_unique<CliMessenger>(err))
+{
+}
+
+CliContext::~CliContext() = default;
+
+Tdm &CliContext::dm()
+{
+    if (m_dm)
+        return *m_dm;
+    Tdm::Options options;
+    options.messenger = m_messenger.get();
+    options.countLaunch = false;
+    options.automaticBackup = false;
+    options.budgetFileOverride = m_options.budget;
+    m_dm = std::make_unique<Tdm>(options);
+    if (m_dm->DataModuleCreate() != Tdm::CreateResult::Ready)
+        throw CommandError(QStringLiteral("the budget file could not be opened"));
+    return *m_dm;
+}
+
+std::optional<QString> CliContext::readStdinLine()
+{
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+std::optional<QString> CliContext::passwordFromStdin()
+{
+    if (!m_options.passwordStdin)
+        return std::nullopt;
+    if (!m_passwordRead) {
+        m_password = readStdinLine();
+        m_passwordRead = true;
+    }
+    return m_password;
+}
+
+void CliContext::printJson(const QJsonObject &object)
+{
+    m_out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << '\n';
+}
+
+QDate ParseDateArgument(const QString &text, const QString &what)
+{
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    if (!d.isValid() || text.size() != 10)
+        throw UsageError(what + QStringLiteral(" must be a date YYYY-MM-DD: ") + text);
+    return d;
+}
