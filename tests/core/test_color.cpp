@@ -1,4 +1,5 @@
 #include "model/color.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "model/money.h"
+#include "support/qt_printers.h"
 
 #include <QLocale>
 

@@ -1,4 +1,5 @@
 #include "app/settings_store.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
