@@ -70,6 +70,7 @@ bool Tdm::ChooseBudgetFile()
 
 bool Tdm::InitData()
 {
+    LoadScheduleTypes();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/settings_store.h"
 #include "app/user_interaction.h"
+#include "recurring/schedule_kinds.h"
 
 #include <QString>
 
@@ -57,9 +58,17 @@ public:
     bool DoBackup(bool mandatory);
     void FreeData();
 
+    // --- recurring kinds (src/recurring) ---
+    // The kind names in display order, in the current language.
+    const QStringList &ScheduleTypes() const { return m_scheduleKinds.ScheduleTypes(); }
+    void LoadScheduleTypes() { m_scheduleKinds.LoadScheduleTypes(); }
+    QString GetScheduleNameByIndex(int Index) const { return m_scheduleKinds.GetScheduleNameByIndex(Index); }
+    QString GetScheduleNameById(int Id) const { return m_scheduleKinds.GetScheduleNameById(Id); }
+
 private:
     Options m_options;
     std::unique_ptr<SettingsStore> m_storage;
     bool m_created = false;
     bool m_destroyed = false;
+    ScheduleKinds m_scheduleKinds;
 };
