@@ -54,6 +54,8 @@ int ProcessScheduleItem(const TSchedule &s, const TScheduleItemCallback &ViewCal
     if (s.ScheduleType == skRandom || s.Hold)
         return 0;
     ResponsivenessTimer responsiveness;
+    TTransaction occurrence;
+    FillTransactionFromSchedule(s, occurrence);
     QDate d = s.Date;
     int count = 0;
     while (count < MaxOccurrencesPerPass) {
@@ -63,8 +65,7 @@ int ProcessScheduleItem(const TSchedule &s, const TScheduleItemCallback &ViewCal
         if (!next.isValid())
             break;
         if (ViewCallback) {
-            TTransaction t;
-            FillTransactionFromSchedule(s, t);
+            TTransaction t = occurrence;
             t.Date = d;
             ViewCallback(t);
         }
