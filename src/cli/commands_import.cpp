@@ -1,0 +1,203 @@
+// Statement commands: parse a statement file, import one into the budget file.
+
+#include "cli/cli.h"
+
+#include "import/date_helper.h"
+#include "import/import_parser.h"
+#include "import/qif_parser.h"
+#include "import/utils_csv.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+struct StatementOptions {
+    QString file;
+    QString dateOrder = QStringLiteral("m/d/y");
+    std::optional<QString> csvSeparator;
+    std::optional<QString> csvMap;
+};
+
+StatementOptions takeStatementOptions(CommandArgs &args)
+{
+    StatementOptions o;
+    if (auto order = args.option(QStringLiteral("--date-order"))) {
+        if (!TDateHelper::GetDefaultDateFormats().contains(order->toLower()))
+            throw UsageError(QStringLiteral("--date-order must be m/d/y, d/m/y or y/m/d"));
+        o.dateOrder = order->toLower();
+    }
+    o.csvSeparator = args.option(QStringLiteral("--csv-separator"));
+    o.csvMap = args.option(QStringLiteral("--csv-map"));
+    return o;
+}
+
+QChar separatorOf(const std::optional<QString> &text)
+{
+    if (!text)
+        return LocaleListSeparator();
+    if (text->compare(u"tab", Qt::CaseInsensitive) == 0 || *text == u"[Tab]" || *text == u"\\t")
+        return QChar(u'\t');
+    if (text->size() != 1)
+        throw UsageError(QStringLiteral("--csv-separator must be one character or \"tab\""));
+    return text->front();
+}
+
+// The CSV mapping from --csv-map, or the columns the header names suggest.
+class CliCsvMapping : public ICSVConfigProvider
+{
+public:
+    CliCsvMapping(QChar separator, std::optional<QString> map)
+        : m_separator(separator), m_map(std::move(map))
+    {
+    }
+
+    TCSVConfig GetCSVConfig(const QString &aFileName) override
+    {
+        TCSVConfig config;
+        QString error;
+        std::unique_ptr<CsvTable> table = OpenCSVFile(aFileName, m_separator, &error);
+        if (!table)
+            throw CommandError(error);
+        config.CSVDataset = std::move(table);
+        if (m_map)
+            applyMap(config);
+        else
+            PreselectCSVColumns(config);
+        config.complete = true;
+        return config;
+    }
+
+private:
+    int column(const TCSVConfig &config, const QString &ref) const
+    {
+        bool isNumber = false;
+        const int n = ref.toInt(&isNumber);
+        const QStringList &columns = config.CSVDataset->Columns;
+        if (isNumber) {
+            if (n < 1 || n > columns.size())
+                throw UsageError(QStringLiteral("--csv-map: there is no column %1").arg(ref));
+            return n - 1;
+        }
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).compare(ref.trimmed(), Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        }
+        throw UsageError(QStringLiteral("--csv-map: there is no column named \"%1\"").arg(ref));
+    }
+
+    void applyMap(TCSVConfig &config) const
+    {
+        for (const QString &item : m_map->split(u',', Qt::SkipEmptyParts)) {
+            const qsizetype eq = item.indexOf(u'=');
+            if (eq <= 0)
+                throw UsageError(QStringLiteral("--csv-map takes role=COLUMN pairs: ") + item);
+            const QString role = item.first(eq).trimmed().toLower();
+            const int col = column(config, item.sliced(eq + 1));
+            if (role == u"date") config.DateField = col;
+            else if (role == u"amount") config.AmountInField = col;
+            else if (role == u"in") { config.AmountInField = col; config.TwoAmountFields = true; }
+            else if (role == u"out") { config.AmountOutField = col; config.TwoAmountFields = true; }
+            else if (role == u"payee") config.Description1Field = col;
+            else if (role == u"memo") config.Description2Field = col;
+            else if (role == u"check") config.CheckNumField = col;
+            else if (role == u"reference") config.ReferenceField = col;
+            else if (role == u"category") config.CategoryField = col;
+            else if (role == u"account") config.AccountField = col;
+            else throw UsageError(QStringLiteral("--csv-map: unknown role ") + role);
+        }
+    }
+
+    QChar m_separator;
+    std::optional<QString> m_map;
+};
+
+// Runs the reader the file's extension calls for. Throws CommandError for a file that cannot
+// be read or a kind no reader takes.
+int readStatement(const StatementOptions &o, const TImportCallbacks &callbacks)
+{
+    if (!QFileInfo::exists(o.file))
+        throw CommandError(QStringLiteral("no such file: ") + o.file);
+    const QString kind = StatementKindOf(o.file);
+    try {
+        if (kind == u"CSV") {
+            CliCsvMapping mapping(separatorOf(o.csvSeparator), o.csvMap);
+            return ReadCSVStatement(o.file, o.dateOrder, callbacks, mapping);
+        }
+        if (kind != u"QIF" && kind != u"OFX" && kind != u"QFX" && kind != u"QBO" && kind != u"OFC")
+            throw CommandError(QStringLiteral("not a statement file (QIF, OFX, QFX, QBO, OFC, CSV): ") + o.file);
+        return ParseStatementFile(o.file, kind, o.dateOrder, callbacks);
+    } catch (const StatementFileError &e) {
+        throw CommandError(QString::fromUtf8(e.what()));
+    }
+}
+
+QJsonObject toJson(const TParsedTransaction &t)
+{
+    QJsonObject o;
+    o[u"row"] = t.Row;
+    o[u"date"] = t.Date().isValid() ? t.Date().date().toString(Qt::ISODate) : QString();
+    o[u"in"] = t.AmountIn.toPlainString();
+    o[u"out"] = t.AmountOut.toPlainString();
+    o[u"payee"] = t.Payee;
+    o[u"memo"] = t.Memo;
+    o[u"reference"] = t.Reference;
+    o[u"checkNumber"] = t.CheckNum;
+    o[u"category"] = t.RawCategory;
+    o[u"account"] = t.Account() && !t.Account()->AccountLabel().isEmpty()
+        ? t.Account()->AccountLabel() : t.AccountName();
+    o[u"accountType"] = t.AccountType();
+    o[u"type"] = t.TransactionType;
+    if (!t.TransType.isEmpty())
+        o[u"transType"] = t.TransType;
+    if (t.SplitParent)
+        o[u"splitParent"] = true;
+    if (t.SplitPart) {
+        o[u"splitPart"] = true;
+        o[u"splitAmount"] = t.SplitAmount().toPlainString();
+    }
+    if (t.AmountUnreadable)
+        o[u"amountUnreadable"] = true;
+    if (!t.InvestmentAction.isEmpty() || !t.SecurityName.isEmpty() || !t.SecurityID.isEmpty()) {
+        o[u"action"] = t.InvestmentAction;
+        o[u"security"] = t.Security();
+        o[u"quantity"] = t.Quantity;
+        o[u"price"] = t.Price.toPlainString();
+        o[u"commission"] = t.Commission.toPlainString();
+        o[u"fees"] = t.Fees.toPlainString();
+        o[u"markup"] = t.Markup.toPlainString();
+    }
+    return o;
+}
+
+int runParse(CliContext &ctx, CommandArgs &args)
+{
+    StatementOptions o = takeStatementOptions(args);
+    o.file = args.positional(QStringLiteral("FILE"));
+    args.finish();
+    // Rows are printed once the reading is over: a reader may start again with another date
+    // order, and only the last pass counts.
+    std::vector<std::unique_ptr<TParsedTransaction>> rows;
+    TImportCallbacks callbacks;
+    callbacks.View = [&rows](std::unique_ptr<TParsedTransaction> t) { rows.push_back(std::move(t)); };
+    callbacks.Reset = [&rows] { rows.clear(); };
+    readStatement(o, callbacks);
+    int unreadable = 0;
+    for (const auto &t : rows) {
+        ctx.printJson(toJson(*t));
+        unreadable += t->AmountUnreadable ? 1 : 0;
+    }
+    if (unreadable > 0)
+        ctx.err() << QStringLiteral("%1 amounts could not be read and count as 0").arg(unreadable) << Qt::endl;
+    return 0;
+}
+
+const CommandRegistrar registrar{
+    {QStringLiteral("parse"),
+     QStringLiteral("FILE [--date-order m/d/y|d/m/y|y/m/d] [--csv-separator C] "
+                    "[--csv-map date=COL,amount=COL,in=COL,out=COL,payee=COL,memo=COL,check=COL,reference=COL,category=COL]"),
+     QStringLiteral("print every transaction of a statement file as one JSON object per line"),
+     runParse},
+};
+
+} // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "import/parsed_transaction.h"
+
+// Hands a QIF or OFX (QFX, QBO, OFC) statement to its reader by `kind`, the file's extension
+// without the dot in upper case; CSV files take the mapped road (utils_csv.h). 0 when the file
+// does not exist or the kind is not one of these. `dateFormat` is the date order QIF starts with.
+int ParseStatementFile(const QString &fileName, const QString &kind, const QString &dateFormat,
+                       const TImportCallbacks &callbacks);
+
+// "OFX" for "/x/Statement.ofx".
+QString StatementKindOf(const QString &fileName);

@@ -1,0 +1,630 @@
+#include "import/ofx_parser.h"
+
+#include "import/parser_helper.h"
+#include "import/qif_parser.h"
+#include "import/statement_text.h"
+#include "model/clock.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum class Tag {
+    Other,
+    StmtRs, CcStmtRs, InvStmtRs,
+    EndStmtRs, EndCcStmtRs, EndInvStmtRs,
+    AcctId, BankId, IntuBid, Org, Fid, AcctType, CurDef,
+    LedgerBal, AvailBal, EndLedgerBal, BalAmt,
+    StmtTrn, InvBuy, InvSell, Income, Transfer, InvExpense,
+    EndStmtTrn, EndInvBuy, EndInvSell, EndIncome, EndTransfer, EndInvExpense,
+    TrnType, DtPosted, DtSettle, TrnAmt, Total, FitId, Name, Memo, CheckNum,
+    UniqueId, UniqueIdType, Units, UnitPrice, Markup, Commission, Fees,
+};
+
+const QHash<QString, Tag> &tagTable()
+{
+    static const QHash<QString, Tag> table = {
+        {QStringLiteral("STMTRS"), Tag::StmtRs}, {QStringLiteral("CCSTMTRS"), Tag::CcStmtRs},
+        {QStringLiteral("INVSTMTRS"), Tag::InvStmtRs}, {QStringLiteral("/STMTRS"), Tag::EndStmtRs},
+        {QStringLiteral("/CCSTMTRS"), Tag::EndCcStmtRs}, {QStringLiteral("/INVSTMTRS"), Tag::EndInvStmtRs},
+        {QStringLiteral("ACCTID"), Tag::AcctId}, {QStringLiteral("BANKID"), Tag::BankId},
+        {QStringLiteral("INTU.BID"), Tag::IntuBid}, {QStringLiteral("ORG"), Tag::Org},
+        {QStringLiteral("FID"), Tag::Fid}, {QStringLiteral("ACCTTYPE"), Tag::AcctType},
+        {QStringLiteral("CURDEF"), Tag::CurDef}, {QStringLiteral("LEDGERBAL"), Tag::LedgerBal},
+        {QStringLiteral("AVAILBAL"), Tag::AvailBal}, {QStringLiteral("/LEDGERBAL"), Tag::EndLedgerBal},
+        {QStringLiteral("BALAMT"), Tag::BalAmt},
+        {QStringLiteral("STMTTRN"), Tag::StmtTrn}, {QStringLiteral("INVBUY"), Tag::InvBuy},
+        {QStringLiteral("INVSELL"), Tag::InvSell}, {QStringLiteral("INCOME"), Tag::Income},
+        {QStringLiteral("TRANSFER"), Tag::Transfer}, {QStringLiteral("INVEXPENSE"), Tag::InvExpense},
+        {QStringLiteral("/STMTTRN"), Tag::EndStmtTrn}, {QStringLiteral("/INVBUY"), Tag::EndInvBuy},
+        {QStringLiteral("/INVSELL"), Tag::EndInvSell}, {QStringLiteral("/INCOME"), Tag::EndIncome},
+        {QStringLiteral("/TRANSFER"), Tag::EndTransfer}, {QStringLiteral("/INVEXPENSE"), Tag::EndInvExpense},
+        {QStringLiteral("TRNTYPE"), Tag::TrnType}, {QStringLiteral("DTPOSTED"), Tag::DtPosted},
+        {QStringLiteral("DTSETTLE"), Tag::DtSettle}, {QStringLiteral("TRNAMT"), Tag::TrnAmt},
+        {QStringLiteral("TOTAL"), Tag::Total}, {QStringLiteral("FITID"), Tag::FitId},
+        {QStringLiteral("NAME"), Tag::Name}, {QStringLiteral("MEMO"), Tag::Memo},
+        {QStringLiteral("CHECKNUM"), Tag::CheckNum}, {QStringLiteral("UNIQUEID"), Tag::UniqueId},
+        {QStringLiteral("UNIQUEIDTYPE"), Tag::UniqueIdType}, {QStringLiteral("UNITS"), Tag::Units},
+        {QStringLiteral("UNITPRICE"), Tag::UnitPrice}, {QStringLiteral("MARKUP"), Tag::Markup},
+        {QStringLiteral("COMMISSION"), Tag::Commission}, {QStringLiteral("FEES"), Tag::Fees},
+    };
+    return table;
+}
+
+// The texts of the transaction being read.
+struct Collected {
+    QString type, date, amount, reference, name, memo, checkNum, securityId, securityName,
+        units, unitPrice, commission, fees, markup, action;
+    void clear() { *this = Collected(); }
+};
+
+struct AccountEntry {
+    std::shared_ptr<TParsedAccount> account;
+    std::vector<std::unique_ptr<TParsedTransaction>> transactions;
+};
+
+// Tags and their text from the body, one pair at a time. Lines are appended to one buffer
+// that is only compacted when most of it is consumed, and every search resumes where the last
+// one gave up, so a 10 MB line or a tag that never closes costs linear time.
+class Tokenizer
+{
+public:
+    explicit Tokenizer(const std::vector<QStringView> &lines) : m_lines(lines) {}
+
+    // Finds "<OFX>" (any case) and starts the body after it. False when there is none.
+    bool findBody()
+    {
+        for (; m_next < m_lines.size(); ++m_next) {
+            const qsizetype at = m_lines[m_next].indexOf(u"<OFX>", 0, Qt::CaseInsensitive);
+            if (at < 0)
+                continue;
+            m_buf.append(m_lines[m_next].sliced(at + 5).trimmed());
+            ++m_next;
+            return true;
+        }
+        return false;
+    }
+
+    // The next tag, upper-cased without its brackets, in `tag`; false when the input ends
+    // before a complete tag.
+    bool readTag(QString &tag)
+    {
+        for (;;) {
+            const qsizetype lt = m_buf.indexOf(u'<', m_pos);
+            const qsizetype gt = m_buf.indexOf(u'>', std::max(m_pos, m_noGtBefore));
+            if (gt >= 0 && (lt < 0 || gt < lt)) {
+                // Stray '>' before the next '<': drop through the last of them.
+                const qsizetype last = lt < 0 ? m_buf.lastIndexOf(u'>') : m_buf.lastIndexOf(u'>', lt);
+                m_pos = last + 1;
+                continue;
+            }
+            if (lt < 0) {
+                m_pos = m_buf.size();
+                if (!appendLine())
+                    return false;
+                continue;
+            }
+            if (gt < 0) {
+                m_pos = lt;
+                m_noGtBefore = m_buf.size();
+                if (!appendLine())
+                    return false;
+                continue;
+            }
+            tag.resize(gt - lt - 1);
+            const QChar *src = m_buf.constData() + lt + 1;
+            QChar *dst = tag.data();
+            for (qsizetype i = 0; i < tag.size(); ++i)
+                dst[i] = src[i].toUpper();
+            m_pos = gt + 1;
+            return true;
+        }
+    }
+
+    // The text after the tag up to the next '<', trimmed; valid until the next read.
+    QStringView readValue()
+    {
+        for (;;) {
+            const qsizetype lt = m_buf.indexOf(u'<', std::max(m_pos, m_noLtBefore));
+            if (lt >= 0) {
+                const QStringView value = QStringView(m_buf).sliced(m_pos, lt - m_pos).trimmed();
+                m_pos = lt;
+                return value;
+            }
+            m_noLtBefore = m_buf.size();
+            if (!appendLine()) {
+                const QStringView value = QStringView(m_buf).sliced(m_pos).trimmed();
+                m_pos = m_buf.size();
+                return value;
+            }
+        }
+    }
+
+private:
+    bool appendLine()
+    {
+        if (m_next >= m_lines.size())
+            return false;
+        if (m_pos > 4096 && m_pos > m_buf.size() / 2) {
+            m_buf.remove(0, m_pos);
+            m_noGtBefore = std::max<qsizetype>(0, m_noGtBefore - m_pos);
+            m_noLtBefore = std::max<qsizetype>(0, m_noLtBefore - m_pos);
+            m_pos = 0;
+        }
+        m_buf.append(m_lines[m_next++].trimmed());
+        return true;
+    }
+
+    const std::vector<QStringView> &m_lines;
+    size_t m_next = 0;
+    QString m_buf;
+    qsizetype m_pos = 0;
+    qsizetype m_noGtBefore = 0; // no '>' in the buffer before this index (from m_pos on)
+    qsizetype m_noLtBefore = 0;
+};
+
+class OfxReader
+{
+public:
+    OfxReader(const std::vector<QStringView> &lines, QString fileName, const TImportCallbacks &cb)
+        : m_tokens(lines), m_fileName(std::move(fileName)), m_cb(cb)
+    {
+    }
+
+    int run()
+    {
+        m_cb.load(0, 0);
+        try {
+            read();
+        } catch (...) {
+            m_cb.load(2, m_count);
+            throw;
+        }
+        m_cb.load(2, m_count);
+        return m_count;
+    }
+
+private:
+    void read()
+    {
+        bool stopped = false;
+        if (m_tokens.findBody()) {
+            QString tagText;
+            const auto &table = tagTable();
+            for (;;) {
+                if (!m_cb.load(1, m_count)) {
+                    stopped = true;
+                    break;
+                }
+                if (!m_tokens.readTag(tagText))
+                    break;
+                const Tag tag = table.value(tagText, Tag::Other);
+                const QStringView value = m_tokens.readValue();
+                while (!handle(tag, value)) {
+                }
+            }
+        }
+        // A file cut short inside a transaction still gives what it read of it.
+        if (!stopped && m_inStatement && m_inTransaction)
+            complete();
+        for (AccountEntry &entry : m_accounts) {
+            entry.account->ApplyBalance();
+            for (auto &t : entry.transactions)
+                m_cb.view(std::move(t));
+            entry.transactions.clear();
+        }
+        m_accounts.clear();
+    }
+
+    AccountEntry *current()
+    {
+        return m_currentIndex < m_accounts.size() ? &m_accounts[m_currentIndex] : nullptr;
+    }
+
+    void openStatement(uint8_t type, const char16_t *rawType)
+    {
+        AccountEntry entry;
+        entry.account = TParsedAccount::Create(m_fileName);
+        entry.account->AccountType = type;
+        entry.account->AccountRawType = QString::fromUtf16(rawType);
+        m_accounts.push_back(std::move(entry));
+        m_currentIndex = m_accounts.size() - 1;
+        m_inStatement = true;
+        m_inLedgerBalance = false;
+    }
+
+    void closeStatement()
+    {
+        if (m_inStatement && m_inTransaction)
+            complete();
+        m_inStatement = false;
+        m_inLedgerBalance = false;
+    }
+
+    void openTransaction(const char16_t *action)
+    {
+        m_fields.clear();
+        m_fields.action = QString::fromUtf16(action);
+        m_inTransaction = true;
+    }
+
+    static void setAmount(TParsedTransaction &t, const QString &text)
+    {
+        const auto a = ReadOfxAmount(text);
+        t.AmountUnreadable = !a && !text.trimmed().isEmpty();
+        const Money amount = a.value_or(Money());
+        if (amount > Money())
+            t.AmountIn = amount;
+        else
+            t.AmountOut = -amount;
+    }
+
+    void complete()
+    {
+        m_inTransaction = false;
+        ++m_count;
+        if (!current()) {
+            AccountEntry entry;
+            entry.account = TParsedAccount::Create(m_fileName);
+            m_accounts.push_back(std::move(entry));
+            m_currentIndex = m_accounts.size() - 1;
+        }
+        AccountEntry &entry = *current();
+        auto t = std::make_unique<TParsedTransaction>(entry.account);
+        t->Row = m_count;
+        t->SetDate(TOFXParser::OFXStrToDate(m_fields.date));
+        setAmount(*t, m_fields.amount);
+        t->Memo = m_fields.memo;
+        t->Payee = m_fields.name;
+        t->CheckNum = m_fields.checkNum;
+        t->Reference = m_fields.reference;
+        t->InvestmentAction = m_fields.action;
+        t->TransType = m_fields.type;
+        t->SecurityName = m_fields.securityName;
+        t->SecurityID = m_fields.securityId;
+        if (!m_fields.unitPrice.isEmpty())
+            t->Price = ReadOfxAmount(m_fields.unitPrice).value_or(Money());
+        if (!m_fields.commission.isEmpty())
+            t->Commission = ReadOfxAmount(m_fields.commission).value_or(Money());
+        if (!m_fields.units.isEmpty())
+            t->Quantity = static_cast<double>(ReadOfxAmount(m_fields.units).value_or(Money()).units()) / Money::Scale;
+        if (!m_fields.fees.isEmpty())
+            t->Fees = ReadOfxAmount(m_fields.fees).value_or(Money());
+        if (!m_fields.markup.isEmpty())
+            t->Markup = ReadOfxAmount(m_fields.markup).value_or(Money());
+        t->Touch();
+        entry.transactions.push_back(std::move(t));
+        m_fields.clear();
+    }
+
+    // False when the pair is to be handled once more.
+    bool handle(Tag tag, QStringView value)
+    {
+        switch (tag) {
+        case Tag::StmtRs:
+        case Tag::CcStmtRs:
+        case Tag::InvStmtRs:
+            if (m_inStatement) {
+                closeStatement();
+                return false;
+            }
+            if (tag == Tag::StmtRs)
+                openStatement(patBank, u"Bank");
+            else if (tag == Tag::CcStmtRs)
+                openStatement(patCreditCard, u"Credit Card");
+            else
+                openStatement(patInvestment, u"Investment");
+            return true;
+        case Tag::EndStmtRs:
+        case Tag::EndCcStmtRs:
+        case Tag::EndInvStmtRs:
+            closeStatement();
+            return true;
+        default:
+            break;
+        }
+        if (!m_inStatement) {
+            // Between statements: an account that got no transactions is dropped.
+            if (AccountEntry *entry = current()) {
+                if (entry->transactions.empty())
+                    m_accounts.erase(m_accounts.begin() + static_cast<qsizetype>(m_currentIndex));
+            }
+            m_currentIndex = SIZE_MAX;
+            return true;
+        }
+        TParsedAccount &account = *current()->account;
+        switch (tag) {
+        case Tag::AcctId: account.AccountID = value.toString(); return true;
+        case Tag::BankId: account.BankID = value.toString(); return true;
+        case Tag::IntuBid: account.IntuBID = value.toString(); return true;
+        case Tag::Org: account.FinancialOrganization = value.toString(); return true;
+        case Tag::Fid: account.FinancialOrganizationID = value.toString(); return true;
+        case Tag::AcctType: account.AccountName = value.toString(); return true;
+        case Tag::CurDef: account.Currency = value.toString(); return true;
+        case Tag::LedgerBal: m_inLedgerBalance = true; return true;
+        case Tag::AvailBal:
+        case Tag::EndLedgerBal: m_inLedgerBalance = false; return true;
+        case Tag::BalAmt:
+            if (m_inLedgerBalance)
+                account.RawBalance = value.toString();
+            return true;
+        case Tag::StmtTrn:
+        case Tag::InvBuy:
+        case Tag::InvSell:
+        case Tag::Income:
+        case Tag::Transfer:
+        case Tag::InvExpense:
+            if (m_inTransaction) {
+                complete();
+                return false;
+            }
+            openTransaction(tag == Tag::InvBuy ? u"BUY" : tag == Tag::InvSell ? u"SELL"
+                            : tag == Tag::Income ? u"INCOME" : tag == Tag::Transfer ? u"TRANSFER"
+                            : tag == Tag::InvExpense ? u"EXPENSE" : u"");
+            return true;
+        case Tag::EndStmtTrn:
+        case Tag::EndInvBuy:
+        case Tag::EndInvSell:
+        case Tag::EndIncome:
+        case Tag::EndTransfer:
+        case Tag::EndInvExpense:
+            if (m_inTransaction)
+                complete();
+            return true;
+        default:
+            break;
+        }
+        if (!m_inTransaction)
+            return true;
+        switch (tag) {
+        case Tag::TrnType: m_fields.type = value.toString(); break;
+        case Tag::DtPosted:
+        case Tag::DtSettle: m_fields.date = value.toString(); break;
+        case Tag::TrnAmt:
+        case Tag::Total: m_fields.amount = value.toString(); break;
+        case Tag::FitId: m_fields.reference = value.toString(); break;
+        case Tag::Name: m_fields.name = DecodeAmpersand(value.toString()); break;
+        case Tag::Memo: m_fields.memo = DecodeAmpersand(value.toString()); break;
+        case Tag::CheckNum: m_fields.checkNum = value.toString(); break;
+        case Tag::UniqueId: m_fields.securityId = value.toString(); break;
+        case Tag::UniqueIdType: m_fields.securityName = value.toString(); break;
+        case Tag::Units: m_fields.units = value.toString(); break;
+        case Tag::UnitPrice: m_fields.unitPrice = value.toString(); break;
+        case Tag::Markup: m_fields.markup = value.toString(); break;
+        case Tag::Commission: m_fields.commission = value.toString(); break;
+        case Tag::Fees: m_fields.fees = value.toString(); break;
+        default: break;
+        }
+        return true;
+    }
+
+    Tokenizer m_tokens;
+    QString m_fileName;
+    const TImportCallbacks &m_cb;
+    std::vector<AccountEntry> m_accounts;
+    size_t m_currentIndex = SIZE_MAX;
+    Collected m_fields;
+    bool m_inStatement = false;
+    bool m_inTransaction = false;
+    bool m_inLedgerBalance = false;
+    int m_count = 0;
+};
+
+// Reads `count` digits at `pos` of `s`; 0 when missing or not digits.
+int digitsAt(QStringView s, qsizetype pos, qsizetype count)
+{
+    if (pos + count > s.size())
+        return 0;
+    int v = 0;
+    for (qsizetype i = pos; i < pos + count; ++i) {
+        if (!s[i].isDigit() || s[i].unicode() > u'9')
+            return 0;
+        v = v * 10 + (s[i].unicode() - u'0');
+    }
+    return v;
+}
+
+struct WriterDefaults {
+    QString currency = QStringLiteral("USD");
+    QString bankId = QStringLiteral("1");
+    QString accountId = QStringLiteral("1");
+    QString accountType = QStringLiteral("CHECKING");
+};
+
+WriterDefaults &defaults()
+{
+    static WriterDefaults d;
+    return d;
+}
+
+} // namespace
+
+int TOFXParser::ParseFile(const QString &filename, const TImportCallbacks &callbacks)
+{
+    QString text;
+    if (!ReadStatementFile(filename, StatementKind::Ofx, text))
+        throw StatementFileError(QStringLiteral("Cannot read %1").arg(filename));
+    return ParseLines(SplitStatementLines(text), QFileInfo(filename).fileName(), callbacks);
+}
+
+int TOFXParser::ParseStrings(const QStringList &list, const QString &filename,
+                             const TImportCallbacks &callbacks)
+{
+    std::vector<QStringView> lines(list.begin(), list.end());
+    return ParseLines(lines, filename, callbacks);
+}
+
+int TOFXParser::ParseLines(const std::vector<QStringView> &lines, const QString &filename,
+                           const TImportCallbacks &callbacks)
+{
+    OfxReader reader(lines, filename, callbacks);
+    return reader.run();
+}
+
+QDateTime TOFXParser::OFXStrToDate(QStringView s)
+{
+    s = s.trimmed();
+    const qsizetype bracket = s.indexOf(u'[');
+    QStringView stamp = bracket >= 0 ? s.first(bracket) : s;
+    const QStringView zone = bracket >= 0 ? s.sliced(bracket + 1) : QStringView();
+    int ms = 0;
+    if (const qsizetype dot = stamp.indexOf(u'.'); dot >= 0) {
+        bool ok = false;
+        const double fraction = stamp.sliced(dot).toDouble(&ok);
+        if (ok && fraction >= 0 && fraction < 1)
+            ms = static_cast<int>(fraction * 1000);
+        stamp = stamp.first(dot);
+    }
+    const QDate date(digitsAt(stamp, 0, 4), digitsAt(stamp, 4, 2), digitsAt(stamp, 6, 2));
+    const QTime time(digitsAt(stamp, 8, 2), digitsAt(stamp, 10, 2), digitsAt(stamp, 12, 2), ms);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime(Today(), QTime(0, 0));
+    if (bracket < 0)
+        return QDateTime(date, time);
+    qsizetype end = zone.indexOf(u':');
+    if (end < 0)
+        end = zone.indexOf(u']');
+    bool ok = false;
+    const double hours = (end < 0 ? zone : zone.first(end)).trimmed().toDouble(&ok);
+    // Offsets the world does not use are taken as universal time.
+    const int offset = ok && std::abs(hours) <= 14 ? static_cast<int>(std::lround(hours * 3600)) : 0;
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+}
+
+std::optional<Money> TOFXParser::OFXStrToAmount(QStringView s)
+{
+    return ReadOfxAmount(s);
+}
+
+QString TOFXParser::OFXDateToStr(const QDateTime &d, const QString &format)
+{
+    const int hours = d.offsetFromUtc() / 3600;
+    const QString body = format.isEmpty() ? d.toString(u"yyyyMMddHHmmss") + QStringLiteral(".000")
+                                          : d.toString(format);
+    return body + u'[' + QString::number(hours) + u']';
+}
+
+QString TOFXParser::OFXDateToStrShort(const QDateTime &d)
+{
+    return OFXDateToStr(d, QStringLiteral("yyyyMMdd"));
+}
+
+// --- writing ---
+
+namespace {
+
+bool isCard(const TParsedAccount &a)
+{
+    return a.AccountType == patCreditCard;
+}
+
+QString ofxAmount(Money m)
+{
+    return m.toPlainString(false);
+}
+
+} // namespace
+
+QString TOFXParser::GetDefaultCurrency() { return defaults().currency; }
+QString TOFXParser::GetDefaultBankID() { return defaults().bankId; }
+QString TOFXParser::GetDefaultAccountID() { return defaults().accountId; }
+QString TOFXParser::GetDefaultAccountType() { return defaults().accountType; }
+void TOFXParser::SetDefaultCurrency(const QString &s) { defaults().currency = s; }
+void TOFXParser::SetDefaultBankID(const QString &s) { defaults().bankId = s; }
+void TOFXParser::SetDefaultAccountID(const QString &s) { defaults().accountId = s; }
+void TOFXParser::SetDefaultAccountType(const QString &s) { defaults().accountType = s; }
+
+void TOFXParser::TransactionItemToOFX(QStringList &ofxLines, const QString &ofxType,
+                                      const QString &ofxValue)
+{
+    if (!ofxValue.isEmpty())
+        ofxLines.append(ofxType + EscapeXML(ofxValue));
+}
+
+void TOFXParser::AddOFXHeader(QStringList &l)
+{
+    l << QStringLiteral("OFXHEADER:100") << QStringLiteral("DATA:OFXSGML")
+      << QStringLiteral("VERSION:102") << QStringLiteral("SECURITY:TYPE1")
+      << QStringLiteral("ENCODING:USASCII") << QStringLiteral("CHARSET:1252")
+      << QStringLiteral("COMPRESSION:NONE") << QStringLiteral("OLDFILEUID:NONE")
+      << QStringLiteral("NEWFILEUID:NONE") << QString() << QStringLiteral("<OFX>")
+      << QStringLiteral("<SIGNONMSGSRSV1>") << QStringLiteral("<SONRS>") << QStringLiteral("<STATUS>")
+      << QStringLiteral("<CODE>0") << QStringLiteral("<SEVERITY>INFO") << QStringLiteral("<MESSAGE>OK")
+      << QStringLiteral("</STATUS>") << QStringLiteral("<DTSERVER>") + OFXDateToStr(Now())
+      << QStringLiteral("<LANGUAGE>ENG") << QStringLiteral("</SONRS>")
+      << QStringLiteral("</SIGNONMSGSRSV1>");
+}
+
+void TOFXParser::AddOFXFooter(QStringList &l)
+{
+    l << QStringLiteral("</OFX>");
+}
+
+void TOFXParser::AddAccountTypeHeader(QStringList &l, const TParsedAccount &a)
+{
+    l << (isCard(a) ? QStringLiteral("<CREDITCARDMSGSRSV1>") : QStringLiteral("<BANKMSGSRSV1>"));
+}
+
+void TOFXParser::AddAccountTypeFooter(QStringList &l, const TParsedAccount &a)
+{
+    l << (isCard(a) ? QStringLiteral("</CREDITCARDMSGSRSV1>") : QStringLiteral("</BANKMSGSRSV1>"));
+}
+
+void TOFXParser::AddAccountHeader(QStringList &l, const TParsedAccount &a)
+{
+    const bool card = isCard(a);
+    const QString trnrs = card ? QStringLiteral("CCSTMTTRNRS") : QStringLiteral("STMTTRNRS");
+    const QString stmtrs = card ? QStringLiteral("CCSTMTRS") : QStringLiteral("STMTRS");
+    const QString acctfrom = card ? QStringLiteral("CCACCTFROM") : QStringLiteral("BANKACCTFROM");
+    const QString label = a.AccountLabel();
+    l << u'<' + trnrs + u'>'
+      << QStringLiteral("<TRNUID>") + (label.isEmpty() ? Now().toString(u"yyyyMMddHHmmss") : label)
+      << QStringLiteral("<STATUS>") << QStringLiteral("<CODE>0") << QStringLiteral("<SEVERITY>INFO")
+      << QStringLiteral("<MESSAGE>OK") << QStringLiteral("</STATUS>") << u'<' + stmtrs + u'>'
+      << QStringLiteral("<CURDEF>") + (a.Currency.isEmpty() ? GetDefaultCurrency() : a.Currency)
+      << u'<' + acctfrom + u'>';
+    if (!card)
+        l << QStringLiteral("<BANKID>") + (a.BankID.isEmpty() ? GetDefaultBankID() : a.BankID);
+    l << QStringLiteral("<ACCTID>") + (label.isEmpty() ? GetDefaultAccountID() : label);
+    if (!card) {
+        const QString type = a.AccountType == patCreditLine ? QStringLiteral("CREDITLINE")
+            : a.AccountType == patNone ? GetDefaultAccountType() : QStringLiteral("CHECKING");
+        l << QStringLiteral("<ACCTTYPE>") + type;
+    }
+    l << QStringLiteral("</") + acctfrom + u'>' << QStringLiteral("<BANKTRANLIST>")
+      << QStringLiteral("<DTSTART>") + OFXDateToStr(a.MinDate())
+      << QStringLiteral("<DTEND>") + OFXDateToStr(a.MaxDate());
+}
+
+void TOFXParser::AddAccountFooter(QStringList &l, const TParsedAccount &a)
+{
+    const bool card = isCard(a);
+    const QString balance = QStringLiteral("<BALAMT>") + ofxAmount(a.Balance);
+    const QString asOf = QStringLiteral("<DTASOF>") + OFXDateToStr(a.MaxDate());
+    l << QStringLiteral("</BANKTRANLIST>") << QStringLiteral("<LEDGERBAL>") << balance << asOf
+      << QStringLiteral("</LEDGERBAL>") << QStringLiteral("<AVAILBAL>") << balance << asOf
+      << QStringLiteral("</AVAILBAL>")
+      << (card ? QStringLiteral("</CCSTMTRS>") : QStringLiteral("</STMTRS>"))
+      << (card ? QStringLiteral("</CCSTMTTRNRS>") : QStringLiteral("</STMTTRNRS>"));
+}
+
+void TOFXParser::AddTransaction(QStringList &l, const TParsedTransaction &t)
+{
+    l << QStringLiteral("<STMTTRN>");
+    const QString type = t.Amount() > Money() ? QStringLiteral("CREDIT")
+        : !t.CheckNum.isEmpty() ? QStringLiteral("CHECK") : QStringLiteral("DEBIT");
+    TransactionItemToOFX(l, QStringLiteral("<TRNTYPE>"), type);
+    TransactionItemToOFX(l, QStringLiteral("<DTPOSTED>"), OFXDateToStr(t.Date()));
+    TransactionItemToOFX(l, QStringLiteral("<TRNAMT>"), ofxAmount(t.Amount()));
+    TransactionItemToOFX(l, QStringLiteral("<FITID>"), t.Reference.isEmpty()
+        ? t.Date().toString(u"yyyyMMddHHmmss") + QString::number(t.Row) : t.Reference);
+    TransactionItemToOFX(l, QStringLiteral("<CHECKNUM>"), t.CheckNum);
+    TransactionItemToOFX(l, QStringLiteral("<NAME>"), t.Payee);
+    TransactionItemToOFX(l, QStringLiteral("<MEMO>"), t.Memo);
+    l << QStringLiteral("</STMTTRN>");
+}

@@ -1,0 +1,273 @@
+#include "import/utils_csv.h"
+
+#include "import/date_helper.h"
+#include "import/parser_helper.h"
+#include "import/statement_text.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+
+#include <cstdlib>
+
+namespace {
+
+// Splits the text into records of fields; a record of one empty field is a blank line.
+std::vector<QStringList> splitRecords(QStringView text, QChar separator)
+{
+    std::vector<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;     // inside a quoted part
+    bool anyText = false;    // the record has something besides separators
+    const qsizetype n = text.size();
+    const auto endRecord = [&] {
+        record.append(field);
+        field.clear();
+        if (anyText || record.size() > 1)
+            records.push_back(record);
+        record.clear();
+        anyText = false;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < n && text[i + 1] == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
+                // CR LF inside a field is one line break.
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == u'"' && field.trimmed().isEmpty()) {
+            field.clear();
+            quoted = true;
+            anyText = true;
+        } else if (c == separator) {
+            record.append(field);
+            field.clear();
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            endRecord();
+        } else {
+            field += c;
+            if (!c.isSpace())
+                anyText = true;
+        }
+    }
+    if (anyText || !record.isEmpty() || !field.isEmpty())
+        endRecord();
+    return records;
+}
+
+bool usableAsNames(const QStringList &names)
+{
+    QSet<QString> seen;
+    bool anyName = false;
+    for (const QString &name : names) {
+        const QString key = name.trimmed().toUpper();
+        if (key.isEmpty())
+            continue;
+        anyName = true;
+        if (seen.contains(key))
+            return false;
+        seen.insert(key);
+    }
+    return anyName;
+}
+
+QString fieldName(int i)
+{
+    return QStringLiteral("Field%1").arg(i + 1);
+}
+
+QString cell(const QStringList &row, int column)
+{
+    return column >= 0 && column < row.size() ? row.at(column).trimmed() : QString();
+}
+
+} // namespace
+
+CsvTable ParseCsvText(QStringView text, QChar separator)
+{
+    CsvTable table;
+    std::vector<QStringList> records = splitRecords(text, separator);
+    if (records.empty())
+        return table;
+    qsizetype width = 0;
+    for (const QStringList &r : records)
+        width = std::max(width, r.size());
+    if (usableAsNames(records.front())) {
+        table.Columns = records.front();
+        for (qsizetype i = 0; i < table.Columns.size(); ++i) {
+            table.Columns[i] = table.Columns[i].trimmed();
+            if (table.Columns[i].isEmpty())
+                table.Columns[i] = fieldName(static_cast<int>(i));
+        }
+        records.erase(records.begin());
+    } else {
+        for (qsizetype i = 0; i < width; ++i)
+            table.Columns.append(fieldName(static_cast<int>(i)));
+    }
+    table.Rows = std::move(records);
+    return table;
+}
+
+std::unique_ptr<CsvTable> OpenCSVFile(const QString &aFileName, QChar separator, QString *error)
+{
+    QString text;
+    if (!ReadStatementFile(aFileName, StatementKind::Plain, text)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1").arg(aFileName);
+        return nullptr;
+    }
+    if (separator.isNull())
+        separator = LocaleListSeparator();
+    return std::make_unique<CsvTable>(ParseCsvText(text, separator));
+}
+
+QChar LocaleListSeparator()
+{
+    return QLocale::system().decimalPoint() == u"," ? QChar(u';') : QChar(u',');
+}
+
+QChar GetFieldSeparator(const QString &entry)
+{
+    if (entry == u"[Tab]")
+        return QChar(u'\t');
+    if (entry.isEmpty())
+        return LocaleListSeparator();
+    return entry.front();
+}
+
+int PossibleMatches(const QStringList &columns, const QStringList &patterns)
+{
+    for (const QString &pattern : patterns) {
+        const QString p = pattern.toUpper();
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).toUpper().contains(p))
+                return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void PreselectCSVColumns(TCSVConfig &config)
+{
+    const QStringList columns = config.CSVDataset ? config.CSVDataset->Columns : QStringList();
+    const auto match = [&columns](std::initializer_list<const char16_t *> words) {
+        QStringList patterns;
+        for (const char16_t *w : words)
+            patterns.append(QString::fromUtf16(w));
+        return PossibleMatches(columns, patterns);
+    };
+    config.DateField = match({u"date"});
+    config.AccountField = match({u"account"});
+    config.CheckNumField = match({u"check", u"cheque"});
+    config.AmountOutField = match({u"Debit"});
+    config.TwoAmountFields = config.AmountOutField >= 0;
+    config.AmountInField = config.TwoAmountFields
+        ? match({u"Credit"})
+        : match({u"EUR", u"GBP", u"CAD", u"AUD", u"USD", u"amount"});
+    config.Description1Field = match({u"payee", u"description", u"memo", u"notes"});
+    config.Description2Field = match({u"description 2"});
+    config.ReferenceField = match({u"refer"});
+    config.CategoryField = match({u"Category", u"payee"});
+}
+
+int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QString &aDateFormat,
+                 const TImportCallbacks &callbacks)
+{
+    int delivered = 0;
+    callbacks.load(0, 0);
+    struct EndReport {
+        const TImportCallbacks &cb;
+        const int &count;
+        ~EndReport() { cb.load(2, count); }
+    } endReport{callbacks, delivered};
+    if (!config.CSVDataset)
+        return 0;
+    const CsvTable &table = *config.CSVDataset;
+    const int columns = static_cast<int>(table.Columns.size());
+    const auto isColumn = [columns](int field) { return field >= 0 && field < columns; };
+
+    DateOrderTracker dates(aDateFormat);
+    auto account = TParsedAccount::Create(aFileName);
+    size_t i = 0;
+    while (i < table.Rows.size() && callbacks.load(1, delivered)) {
+        const QStringList &row = table.Rows[i];
+        auto t = std::make_unique<TParsedTransaction>(account);
+        if (isColumn(config.DateField)) {
+            QDate date;
+            if (dates.Read(cell(row, config.DateField), date) == DateOrderTracker::Outcome::Restart) {
+                t.reset();
+                delivered = 0;
+                // The rows read again belong to a fresh account, as on the first pass.
+                account = TParsedAccount::Create(aFileName);
+                callbacks.reset();
+                i = 0;
+                continue;
+            }
+            t->SetDate(QDateTime(date, QTime(0, 0)));
+        }
+        const QString inText = isColumn(config.AmountInField) ? cell(row, config.AmountInField) : QString();
+        const QString outText = config.TwoAmountFields && isColumn(config.AmountOutField)
+            ? cell(row, config.AmountOutField) : QString();
+        const auto in = inText.isEmpty() ? std::optional<Money>(Money()) : ReadStatementAmount(inText);
+        const auto out = outText.isEmpty() ? std::optional<Money>(Money()) : ReadStatementAmount(outText);
+        Money d;
+        if (!in || !out) {
+            t->AmountUnreadable = true;
+        } else if (config.TwoAmountFields) {
+            // Some banks write debits as negative numbers in the debit column: the column
+            // already says which way the money went.
+            d = in->abs() - out->abs();
+        } else {
+            d = *in;
+        }
+        if (d > Money()) {
+            t->AmountIn = d;
+            t->TransactionType = 2;
+        } else {
+            t->AmountOut = -d;
+            t->TransactionType = 1;
+        }
+        t->Payee = cell(row, config.Description1Field);
+        t->Memo = cell(row, config.Description2Field);
+        t->CheckNum = cell(row, config.CheckNumField);
+        t->Reference = cell(row, config.ReferenceField);
+        if (isColumn(config.CategoryField))
+            t->RawCategory = cell(row, config.CategoryField);
+        t->Touch();
+        t->Row = ++delivered;
+        callbacks.view(std::move(t));
+        ++i;
+    }
+    return delivered;
+}
+
+int ReadCSVStatement(const QString &aFileName, const QString &aDateFormat,
+                     const TImportCallbacks &callbacks, ICSVConfigProvider &mapping)
+{
+    TCSVConfig config = mapping.GetCSVConfig(aFileName);
+    if (!config.complete || !config.CSVDataset)
+        return 0;
+    return ReadCSVTable(config, aFileName, aDateFormat, callbacks);
+}
+
+int ImportCSVFile(const QString &aFileName, const QString &kind, int dateOrderIndex,
+                  const TImportCallbacks &callbacks, ICSVConfigProvider &mapping)
+{
+    if (kind != u"CSV" || !QFileInfo::exists(aFileName))
+        return 0;
+    return ReadCSVStatement(aFileName, TDateHelper::GetDateFormatByIndex(dateOrderIndex),
+                            callbacks, mapping);
+}

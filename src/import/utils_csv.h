@@ -1,0 +1,73 @@
+#pragma once
+
+#include "import/parsed_transaction.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// A statement file opened as a table: column names from the first line and the data rows.
+struct CsvTable {
+    QStringList Columns;
+    std::vector<QStringList> Rows;
+};
+
+// Splits CSV text: fields at `separator`, double-quoted fields that may hold separators,
+// doubled quotes and line breaks. The first line names the columns; when it cannot (a name
+// twice, or no name at all) the columns are "Field1", "Field2", … and the first line is data.
+// Lines without any text are not rows.
+CsvTable ParseCsvText(QStringView text, QChar separator);
+// Null when the file cannot be read; `error` then says why.
+std::unique_ptr<CsvTable> OpenCSVFile(const QString &aFileName, QChar separator,
+                                      QString *error = nullptr);
+
+// ";" where the decimal mark is "," and "," otherwise.
+QChar LocaleListSeparator();
+// "[Tab]" is the tab, an empty entry the locale's list separator, anything else its first
+// character.
+QChar GetFieldSeparator(const QString &entry);
+
+// Index of the first column whose name contains the first pattern that any column contains
+// (both compared in upper case); -1 when none does.
+int PossibleMatches(const QStringList &columns, const QStringList &patterns);
+
+// Which column holds what; -1 = not used.
+struct TCSVConfig {
+    bool complete = false;
+    int DateField = -1;
+    int AccountField = -1;      // kept, not read
+    int CheckNumField = -1;
+    bool TwoAmountFields = false;
+    int AmountInField = -1;     // the amount, or the credit when TwoAmountFields
+    int AmountOutField = -1;    // the debit when TwoAmountFields
+    int Description1Field = -1; // becomes the payee
+    int Description2Field = -1; // becomes the memo
+    int ReferenceField = -1;
+    int CategoryField = -1;
+    std::shared_ptr<CsvTable> CSVDataset;
+};
+
+// The mapping the columns' names suggest ("Date", "Debit"/"Credit", "Amount", "Payee", …).
+void PreselectCSVColumns(TCSVConfig &config);
+
+// Asks for the mapping of a CSV file: the mapping dialog, or the command line's options.
+class ICSVConfigProvider
+{
+public:
+    virtual ~ICSVConfigProvider() = default;
+    // The answer carries the opened table; `complete` false means the user cancelled.
+    virtual TCSVConfig GetCSVConfig(const QString &aFileName) = 0;
+};
+
+// Reads the rows of a mapped table. Amounts that are there but cannot be read give 0 and
+// mark the transaction `AmountUnreadable`. Answers the number delivered.
+int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QString &aDateFormat,
+                 const TImportCallbacks &callbacks);
+// Asks `mapping` for the columns, then reads; nothing when the mapping is cancelled.
+int ReadCSVStatement(const QString &aFileName, const QString &aDateFormat,
+                     const TImportCallbacks &callbacks, ICSVConfigProvider &mapping);
+// The import window's entry: nothing unless the file exists and `kind` is "CSV".
+// `dateOrderIndex` 0 = month first, 1 = day first.
+int ImportCSVFile(const QString &aFileName, const QString &kind, int dateOrderIndex,
+                  const TImportCallbacks &callbacks, ICSVConfigProvider &mapping);
