@@ -13,6 +13,7 @@ Tdm::Tdm(Options options)
 
 Tdm::~Tdm()
 {
+    GetTranslator().RemoveForm(this);
     if (m_created && !m_destroyed) {
         try {
             DataModuleDestroy();
@@ -55,8 +56,60 @@ void Tdm::DataModuleDestroy()
 
 // The steps below are filled in by the areas that own them.
 
+// --- language (src/i18n) ---
+
 void Tdm::InitLanguage()
 {
+    SetTranslatorAppName(ApplicationName());
+    TVavozozTranslator &translator = GetTranslator();
+    QString language = m_options.languageOverride;
+    if (language.isEmpty())
+        language = m_storage->readString(QStringLiteral("language"), translator.Language());
+    // Language files the user keeps next to the budget files win over the program's own.
+    translator.AddPath(GetDataFolder(ApplicationName(), QStringLiteral("Select a folder to save data file")));
+    if (language != translator.Language() && translator.IsTranslationAvailable(language)) {
+        try {
+            translator.ChangeLanguage(language);
+        } catch (const std::exception &) {
+            translator.ChangeLanguage(translator.GetDefaultAvailableLanguage());
+        }
+    }
+    translator.Translate(this);
+}
+
+void Tdm::Translate(int iKey, const QString &value)
+{
+    if (TranslatedTextIds().contains(iKey) && !value.isEmpty())
+        m_tdmTexts.insert(iKey, value);
+}
+
+void Tdm::PostTranslate()
+{
+    // A language without texts for the module delivers none; the English texts stand in then,
+    // never the previous language's.
+    for (int id : TranslatedTextIds())
+        m_tdmTexts.insert(id, TranslatedText(QStringLiteral("TDM"), id));
+    // The kind names follow the language once they were loaded.
+    if (!ScheduleTypes().isEmpty())
+        LoadScheduleTypes();
+}
+
+QString Tdm::TdmText(int id) const
+{
+    const auto it = m_tdmTexts.constFind(id);
+    return it != m_tdmTexts.constEnd() ? it.value() : TranslatedText(QStringLiteral("TDM"), id);
+}
+
+const QList<int> &Tdm::TranslatedTextIds()
+{
+    static const QList<int> ids = [] {
+        QList<int> list{30001, 30002, 30003, 30004, 30005, 30006, 30007, 30008, 30010, 30011, 30012,
+                        30015, 30016, 30017, 30018, 30020};
+        for (int id = 30021; id <= 30046; ++id)
+            list.append(id);
+        return list;
+    }();
+    return ids;
 }
 
 void Tdm::CreateWorkingTables()

@@ -3,6 +3,7 @@
 #include "app/settings_store.h"
 #include "app/user_interaction.h"
 #include "recurring/schedule_kinds.h"
+#include "i18n/translator.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@
 // The data module: owns the settings store, the open budget file and every ledger list, and is
 // what windows and the command line call. Each area's work lives in its own class; Tdm keeps the
 // names callers use and hands over to them.
-class Tdm
+class Tdm : public ITranslatable
 {
 public:
     struct Options {
@@ -22,6 +23,7 @@ public:
         bool countLaunch = true;     // the command line does not count as a launch
         bool automaticBackup = true; // back up a changed file when the module ends
         QString budgetFileOverride;  // open this file instead of the registry's choice
+        QString languageOverride;    // run in this language instead of the stored one
     };
 
     enum class CreateResult {
@@ -65,7 +67,20 @@ public:
     QString GetScheduleNameByIndex(int Index) const { return m_scheduleKinds.GetScheduleNameByIndex(Index); }
     QString GetScheduleNameById(int Id) const { return m_scheduleKinds.GetScheduleNameById(Id); }
 
+    // --- language (src/i18n) ---
+    // The module takes part in translation with section "TDM": field labels, the names of the
+    // pseudo categories, type and recurring-kind names. A language change re-applies them.
+    QString GetTranslateSectionName() const override { return QStringLiteral("Tdm"); }
+    void Translate(int iKey, const QString &value) override;
+    void PostTranslate() override;
+    // A text of section "TDM" in the current language.
+    QString TdmText(int id) const;
+    // The ids of section "TDM" the module reads.
+    static const QList<int> &TranslatedTextIds();
+
 private:
+    QHash<int, QString> m_tdmTexts;
+
     Options m_options;
     std::unique_ptr<SettingsStore> m_storage;
     bool m_created = false;

@@ -131,6 +131,7 @@ Tdm &CliContext::dm()
     options.countLaunch = false;
     options.automaticBackup = false;
     options.budgetFileOverride = m_options.budget;
+    options.languageOverride = m_options.language.trimmed().toLower();
     m_dm = std::make_unique<Tdm>(options);
     if (m_dm->DataModuleCreate() != Tdm::CreateResult::Ready)
         throw CommandError(QStringLiteral("the budget file could not be opened"));

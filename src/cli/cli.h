@@ -96,5 +96,9 @@ public:
 
 const std::vector<CommandInfo> &RegisteredCommands();
 
+// Switches the interface language for this run (--language); throws UsageError when there is no
+// such language.
+void ApplyLanguageOption(const QString &code);
+
 // Parses "YYYY-MM-DD" or throws UsageError naming the option.
 QDate ParseDateArgument(const QString &text, const QString &what);

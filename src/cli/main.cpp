@@ -112,6 +112,8 @@ int main(int argc, char *argv[])
         if (!command)
             throw UsageError(QStringLiteral("unknown command: ") + args.value(0)
                              + QStringLiteral(" (see tallowen-cli --help)"));
+        if (!global.language.isEmpty())
+            ApplyLanguageOption(global.language);
         CliContext context(global, out, err);
         CommandArgs commandArgs(args);
         const int rc = command->run(context, commandArgs);
