@@ -243,9 +243,11 @@ TEST(Translator, DataModuleStartsInStoredLanguageAndFollowsChanges)
     EXPECT_EQ(dm.TdmText(30020), QStringLiteral("Unbekannt"));
     EXPECT_EQ(dm.TdmText(30021), QStringLiteral("Zufällig"));
     EXPECT_EQ(dm.TdmText(30039), QStringLiteral("Delete this record?"));
+    EXPECT_EQ(dm.GetScheduleNameById(6), QStringLiteral("Zufällig"));
 
     GetTranslator().ChangeLanguage(QStringLiteral("en"));
     EXPECT_EQ(dm.TdmText(30020), QStringLiteral("Unknown"));
+    EXPECT_EQ(dm.GetScheduleNameById(6), QStringLiteral("Random"));
     EXPECT_EQ(dm.TdmText(30001), QStringLiteral("Add new..."));
     GetTranslator().ChangeLanguage(QStringLiteral("xx"));
     EXPECT_EQ(dm.TdmText(30021), QStringLiteral("Random"));
