@@ -137,6 +137,17 @@ public:
     // Every row in sorted order, filtered or not.
     const std::vector<Row> &allRows() const { return m_rows; }
 
+    // Replaces every row by `rows` (in their order) and opens the table; the first visible row
+    // becomes current. The change hooks are not told: this is a load, not an edit.
+    void load(std::vector<Row> rows)
+    {
+        beginResetNow();
+        m_open = true;
+        m_rows = std::move(rows);
+        rebuildView(size_t(-1));
+        endResetNow();
+    }
+
     // Appends a row and makes it current. Rows are not re-sorted until the next sort.
     void append(Row r)
     {

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ledger/ledger_context.h"
+#include "model/business_model.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+using TCategoryList = std::vector<TCategory *>;
+
+// The categories of the open budget file, kept in memory in sorted lists and answered from
+// there; the "categories" table is read again after every change.
+class CategoryStore
+{
+public:
+    explicit CategoryStore(LedgerContext context);
+    ~CategoryStore();
+
+    // Rebuilds the lists: every category sorted by name ignoring case; the expense list (every
+    // type but 2) and the income list each between "Unknown" and "Add new..."; the groups.
+    void LoadCategories();
+
+    // 0: all categories; 1 and 3: the expense list; 2: the income list; anything else: null.
+    const TCategoryList *GetCategoryList(int aType) const;
+    const QStringList &CategoryGroups() const { return m_groups; }
+    int GetCategoryIndex(int aType, int Category) const;
+    int GetCategoryId(int aType, int Index) const;
+    // Null when Id <= 0 or not in the list (the pseudo categories are never found by id).
+    TCategory *GetCategoryById(int aType, int Id) const;
+    QString GetCategoryNameById(int aType, int Id) const;
+    int GetCategoryTypeById(int aType, int Id) const;
+    TColor GetCategoryBackColor(int aType, int Id) const;
+
+    TCategory *GetUnknownCategory();
+    TCategory *GetAddNewCategory();
+
+    int AddCategory(TCategory &T, bool ReloadCategories);
+    void UpdateCategory(const TCategory &T);
+    void DeleteCategory(int catid);
+    // Moves every transaction and recurring item of catid to newcatid; false when catid <= 0
+    // or the engine refused.
+    bool ReplaceCategory(int catid, int newcatid);
+    bool CheckExistingTransactions(int catid) const;
+    bool CheckExistingRecurringTransactions(int catid) const;
+    bool CheckCategoryNameExists(const QString &CategoryName) const;
+    // Sets T.Category to the first category named like T.ImportedCategory (ignoring case).
+    void FindOrAddCategory(TBaseTransaction &T) const;
+
+    // The index of the last palette colour handed out in this run; -1 at start.
+    int MaxColorUsed = -1;
+    // The next palette colour for something that has no colour of its own.
+    TColor NextPaletteColor();
+
+private:
+    void insertPseudoCategories();
+    const TCategory *findInAll(int id) const;
+
+    LedgerContext m_context;
+    std::vector<std::unique_ptr<TCategory>> m_owned;
+    TCategoryList m_all;
+    TCategoryList m_expense;
+    TCategoryList m_income;
+    QStringList m_groups;
+    std::unique_ptr<TCategory> m_unknown;
+    std::unique_ptr<TCategory> m_addNew;
+};
+
+// Names as the categories table keeps them: at most 31 characters.
+constexpr int CategoryTextLength = 31;

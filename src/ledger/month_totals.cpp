@@ -1,0 +1,86 @@
+#include "ledger/month_totals.h"
+
+#include "store/database.h"
+
+#include <QStringList>
+
+namespace MonthTotals {
+
+QString MonthIndexSql(const QString &alias)
+{
+    return QStringLiteral("(CAST(substr(%1.tdate, 1, 4) AS INTEGER) * 12 + CAST(substr(%1.tdate, 6, 2) AS INTEGER) - 1)").arg(alias);
+}
+
+namespace {
+
+QString monthOf(const QString &row)
+{
+    return MonthIndexSql(row);
+}
+
+// Statements that add (sign "+") or take away (sign "-") the row `row` from its month's sums.
+QString changeSums(const QString &row, QChar sign)
+{
+    const QString ym = monthOf(row);
+    QString sql;
+    if (sign == u'+') {
+        sql += QStringLiteral("INSERT INTO monthtotals (ym, catid, tcount, inflow, outflow) SELECT %1, %2.catid, 0, 0, 0"
+                              " WHERE %2.tdate IS NOT NULL AND NOT EXISTS (SELECT 1 FROM monthtotals WHERE ym = %1 AND catid IS %2.catid);\n")
+                   .arg(ym, row);
+    }
+    sql += QStringLiteral("UPDATE monthtotals SET tcount = tcount %3 1, inflow = inflow %3 ifnull(%2.inflow, 0),"
+                          " outflow = outflow %3 ifnull(%2.outflow, 0) WHERE %2.tdate IS NOT NULL AND ym = %1 AND catid IS %2.catid;\n")
+               .arg(ym, row, sign);
+    if (sign == u'-') {
+        sql += QStringLiteral("DELETE FROM monthtotals WHERE %2.tdate IS NOT NULL AND ym = %1 AND catid IS %2.catid AND tcount = 0;\n")
+                   .arg(ym, row);
+    }
+    return sql;
+}
+
+const QStringList kTriggers{QStringLiteral("monthtotals_insert"), QStringLiteral("monthtotals_delete"),
+                            QStringLiteral("monthtotals_update")};
+
+bool allInPlace(Database &db)
+{
+    Statement q(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'monthtotals')"
+                                   " OR (type = 'trigger' AND tbl_name = 'transactions' AND name IN (?, ?, ?))"));
+    q.bindAll(kTriggers.at(0), kTriggers.at(1), kTriggers.at(2));
+    return q.step() && q.columnInt(0) == 1 + kTriggers.size();
+}
+
+} // namespace
+
+void Rebuild(Database &db)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM monthtotals"));
+    db.exec(QStringLiteral("INSERT INTO monthtotals (ym, catid, tcount, inflow, outflow) SELECT %1 AS ym, t.catid, count(*),"
+                           " sum(ifnull(t.inflow, 0)), sum(ifnull(t.outflow, 0)) FROM transactions t WHERE t.tdate IS NOT NULL"
+                           " GROUP BY ym, t.catid")
+                .arg(monthOf(QStringLiteral("t"))));
+    tx.commit();
+}
+
+void Ensure(Database &db)
+{
+    if (allInPlace(db))
+        return;
+    Transaction tx(db);
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS monthtotals (ym INTEGER NOT NULL, catid INTEGER,"
+                           " tcount INTEGER NOT NULL, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL)"));
+    // Covering, so the running balance and the summaries never touch the table itself.
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS monthtotals_ym ON monthtotals (ym, catid, tcount, inflow, outflow)"));
+    for (const QString &name : kTriggers)
+        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_insert AFTER INSERT ON transactions BEGIN\n")
+            + changeSums(QStringLiteral("new"), u'+') + QStringLiteral("END"));
+    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_delete AFTER DELETE ON transactions BEGIN\n")
+            + changeSums(QStringLiteral("old"), u'-') + QStringLiteral("END"));
+    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_update AFTER UPDATE OF tdate, catid, inflow, outflow ON transactions BEGIN\n")
+            + changeSums(QStringLiteral("old"), u'-') + changeSums(QStringLiteral("new"), u'+') + QStringLiteral("END"));
+    Rebuild(db);
+    tx.commit();
+}
+
+} // namespace MonthTotals

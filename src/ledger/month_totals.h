@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+// Per-month, per-category sums of the transactions (count, inflow, outflow) kept in the budget
+// file's table "monthtotals" by triggers on "transactions", so that every write keeps them exact
+// whoever makes it (the stores, the import, recurring processing, a bulk delete). Running
+// balances and year or twelve-month summaries then read a few hundred rows instead of every
+// earlier transaction.
+namespace MonthTotals {
+
+// Creates the table and its triggers when any is missing (a new file, a file from an older
+// version, or a table rebuilt by the schema check) and then recomputes the sums from the
+// transactions, in one database transaction. Nothing happens when all are in place.
+void Ensure(Database &db);
+// Recomputes every sum from the transactions.
+void Rebuild(Database &db);
+
+// SQL for the month index of the day column "tdate" of the table or row named `alias`.
+QString MonthIndexSql(const QString &alias);
+
+// The month index year * 12 + month - 1 of a day.
+constexpr int MonthIndex(int year, int month) { return year * 12 + month - 1; }
+inline int MonthIndex(const QDate &d) { return MonthIndex(d.year(), d.month()); }
+inline QDate MonthStart(int monthIndex) { return QDate(monthIndex / 12, monthIndex % 12 + 1, 1); }
+
+} // namespace MonthTotals

@@ -1,0 +1,111 @@
+#include "ledger_fixture.h"
+
+namespace {
+
+class CategoryStoreTest : public LedgerFixture
+{
+};
+
+QStringList names(const TCategoryList *list)
+{
+    QStringList result;
+    for (const TCategory *c : *list)
+        result.append(c->Name);
+    return result;
+}
+
+TEST_F(CategoryStoreTest, ListsAreSortedBetweenThePseudoCategories)
+{
+    connected = false;
+    categories->LoadCategories();
+    EXPECT_EQ(names(categories->GetCategoryList(1)), (QStringList{QStringLiteral("Unknown"), QStringLiteral("Add new...")}));
+    connected = true;
+    addCategory(QStringLiteral("beta"), ctExpenseCategory, QStringLiteral(" Home "));
+    addCategory(QStringLiteral("Alpha"), ctExpenseCategory, QStringLiteral("home"));
+    addCategory(QStringLiteral("gamma"), 5, QStringLiteral("Car"));
+    addCategory(QStringLiteral("Salary"), ctIncomeCategory);
+    EXPECT_EQ(names(categories->GetCategoryList(1)),
+              (QStringList{QStringLiteral("Unknown"), QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
+                           QStringLiteral("Add new...")}));
+    EXPECT_EQ(names(categories->GetCategoryList(3)), names(categories->GetCategoryList(1)));
+    EXPECT_EQ(names(categories->GetCategoryList(2)),
+              (QStringList{QStringLiteral("Unknown"), QStringLiteral("Salary"), QStringLiteral("Add new...")}));
+    EXPECT_EQ(names(categories->GetCategoryList(0)),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("Salary")}));
+    EXPECT_EQ(categories->GetCategoryList(4), nullptr);
+    EXPECT_EQ(categories->CategoryGroups(), (QStringList{QStringLiteral("Car"), QStringLiteral("Home")}));
+}
+
+TEST_F(CategoryStoreTest, LookUps)
+{
+    const int food = addCategory(QStringLiteral("Food"), ctExpenseCategory);
+    EXPECT_EQ(categories->GetCategoryById(0, 0), nullptr);
+    EXPECT_EQ(categories->GetCategoryById(2, food), nullptr);
+    ASSERT_NE(categories->GetCategoryById(1, food), nullptr);
+    EXPECT_EQ(categories->GetCategoryId(1, 0), 0);
+    EXPECT_EQ(categories->GetCategoryId(1, 2), -1);
+    EXPECT_EQ(categories->GetCategoryId(1, 3), 0);
+    EXPECT_EQ(categories->GetCategoryIndex(1, food), 1);
+    EXPECT_EQ(categories->GetCategoryIndex(2, food), -1);
+    EXPECT_EQ(categories->GetCategoryNameById(0, food), QStringLiteral("Food"));
+    EXPECT_EQ(categories->GetCategoryTypeById(0, 12345), 0);
+    EXPECT_EQ(categories->GetCategoryBackColor(0, 12345), colors::clWindow);
+}
+
+TEST_F(CategoryStoreTest, WritesCutTextsAndColours)
+{
+    TCategory c;
+    c.Name = QString(40, u'x');
+    c.CategoryType = ctExpenseCategory;
+    dirty = false;
+    const int id = categories->AddCategory(c, true);
+    EXPECT_TRUE(dirty);
+    Statement q(*db, QStringLiteral("SELECT name, backcolor FROM categories WHERE catid = ?"));
+    q.bindAll(id);
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.columnText(0).size(), 31);
+    EXPECT_EQ(q.columnText(1), QStringLiteral("clWindow"));
+
+    c.Id = id;
+    c.BackColor = 0x0400FF80;
+    categories->UpdateCategory(c);
+    EXPECT_EQ(categories->GetCategoryBackColor(0, id), 0x0400FF80);
+    c.BackColor = colors::clWindow;
+    categories->UpdateCategory(c);
+    Statement q2(*db, QStringLiteral("SELECT backcolor FROM categories WHERE catid = ?"));
+    q2.bindAll(id);
+    ASSERT_TRUE(q2.step());
+    EXPECT_EQ(q2.columnText(0), QString());
+    EXPECT_EQ(categories->GetCategoryBackColor(0, id), colors::clWindow);
+}
+
+TEST_F(CategoryStoreTest, ExistenceChecksReplaceAndDelete)
+{
+    const int food = addCategory(QStringLiteral("Food"), ctExpenseCategory);
+    const int meals = addCategory(QStringLiteral("Meals"), ctExpenseCategory);
+    EXPECT_TRUE(categories->CheckCategoryNameExists(QStringLiteral(" food ")));
+    EXPECT_FALSE(categories->CheckCategoryNameExists(QStringLiteral("foo")));
+    EXPECT_FALSE(categories->CheckExistingTransactions(food));
+    addTransaction(D(2024, 1, 5), food, 0, 100);
+    exec(QStringLiteral("INSERT INTO schedule (tnext, stype, inflow, outflow, catid, typeid) VALUES ('2024-02-01', 4, 0, 100, %1, 1)").arg(food));
+    EXPECT_TRUE(categories->CheckExistingTransactions(food));
+    EXPECT_TRUE(categories->CheckExistingRecurringTransactions(food));
+
+    EXPECT_FALSE(categories->ReplaceCategory(0, meals));
+    EXPECT_TRUE(categories->ReplaceCategory(food, meals));
+    EXPECT_FALSE(categories->CheckExistingTransactions(food));
+    EXPECT_FALSE(categories->CheckExistingRecurringTransactions(food));
+    EXPECT_TRUE(categories->CheckExistingRecurringTransactions(meals));
+    categories->DeleteCategory(food);
+    EXPECT_EQ(categories->GetCategoryById(0, food), nullptr);
+
+    TTransaction imported;
+    imported.ImportedCategory = QStringLiteral(" MEALS ");
+    categories->FindOrAddCategory(imported);
+    EXPECT_EQ(imported.Category, meals);
+    imported.ImportedCategory = QStringLiteral("Nothing like it");
+    categories->FindOrAddCategory(imported);
+    EXPECT_EQ(imported.Category, meals);
+}
+
+} // namespace
