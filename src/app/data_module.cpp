@@ -94,6 +94,17 @@ void Tdm::PostTranslate()
         LoadScheduleTypes();
 }
 
+bool Tdm::SwitchLanguage(const QString &code)
+{
+    TVavozozTranslator &translator = GetTranslator();
+    if (code.isEmpty() || code.compare(translator.Language(), Qt::CaseInsensitive) == 0)
+        return false;
+    translator.ChangeLanguage(code);
+    m_storage->writeString(QStringLiteral("language"), translator.Language());
+    LoadScheduleTypes();
+    return true;
+}
+
 QString Tdm::TdmText(int id) const
 {
     const auto it = m_tdmTexts.constFind(id);

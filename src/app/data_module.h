@@ -77,6 +77,10 @@ public:
     QString TdmText(int id) const;
     // The ids of section "TDM" the module reads.
     static const QList<int> &TranslatedTextIds();
+    // The user picked a language: switches the translator (every registered window is
+    // re-translated), stores the choice and reloads the lists whose names depend on it. Answers
+    // false, changing nothing, for an empty code or the current language.
+    bool SwitchLanguage(const QString &code);
 
 private:
     QHash<int, QString> m_tdmTexts;

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 #include <memory>
 #include <stdexcept>
@@ -290,6 +293,32 @@ TMyLocaleInfo TVavozozTranslator::GetMyLocaleInfo(const QLocale &Locale, bool Ca
     return info;
 }
 
+QList<TMyLocaleInfo> TVavozozTranslator::GetAvailableLanguages() const
+{
+    QList<TMyLocaleInfo> result;
+    QSet<QString> captions;
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale &locale : locales) {
+        if (locale.language() == QLocale::C)
+            continue;
+        for (const bool withCountry : {true, false}) {
+            const TMyLocaleInfo info = GetMyLocaleInfo(locale, withCountry);
+            if (!IsTranslationAvailable(info.CountryLanguage))
+                continue;
+            if (!captions.contains(info.Caption)) {
+                captions.insert(info.Caption);
+                result.append(info);
+            }
+            break;
+        }
+    }
+    std::sort(result.begin(), result.end(), [](const TMyLocaleInfo &a, const TMyLocaleInfo &b) {
+        return QString::localeAwareCompare(a.Caption, b.Caption) < 0;
+    });
+    return result;
+}
+
 QLocale TVavozozTranslator::LocaleForLanguage(const QString &code)
 {
     const qsizetype dash = code.indexOf(u'-');
@@ -322,6 +351,27 @@ void AddTranslationPath(const QString &folder)
 QString EnglishText(const QString &section, int id)
 {
     return englishContent().text(section, id);
+}
+
+QString FormatText(const QString &format, const QStringList &args)
+{
+    QString result;
+    result.reserve(format.size() + 16);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        const QChar kind = i + 1 < format.size() ? format.at(i + 1) : QChar();
+        if (c != u'%' || (kind != u's' && kind != u'd' && kind != u'%')) {
+            result += c;
+            continue;
+        }
+        ++i;
+        if (kind == u'%')
+            result += u'%';
+        else
+            result += args.value(next++);
+    }
+    return result;
 }
 
 QString TranslatedText(const QString &section, int id)

@@ -16,6 +16,10 @@
 QString TranslatedText(const QString &section, int id);
 // The built-in English text alone, whatever the current language.
 QString EnglishText(const QString &section, int id);
+// Fills the "%s" and "%d" placeholders of a text in order with `args` ("%%" is one "%"). The
+// text may come from a language file: a placeholder without an argument becomes empty and any
+// other "%" stays as it is, so no file can make formatting fail.
+QString FormatText(const QString &format, const QStringList &args);
 
 // A window or the data module whose texts come from the language file. Each owns one section of
 // the file, named after its class.
@@ -107,6 +111,9 @@ public:
     // "default" when none of these is available.
     QString GetDefaultAvailableLanguage() const;
     static TMyLocaleInfo GetMyLocaleInfo(const QLocale &Locale, bool CaptionCountry);
+    // The languages to offer the user: for every locale the platform knows, its language with
+    // country if that is available, else without; one entry per caption, sorted by caption.
+    QList<TMyLocaleInfo> GetAvailableLanguages() const;
     // The locale that a language code stands for ("de-ch" -> German, Switzerland).
     static QLocale LocaleForLanguage(const QString &code);
     // A lower-case ISO 639 name with an optional "-" and ISO 3166 name; "default" is not one.

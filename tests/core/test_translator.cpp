@@ -253,6 +253,61 @@ TEST(Translator, DataModuleStartsInStoredLanguageAndFollowsChanges)
     EXPECT_EQ(dm.TdmText(30021), QStringLiteral("Random"));
 }
 
+TEST(Translator, SwitchingLanguageFromTheWindowStoresItAndRenamesTheModulesTexts)
+{
+    LanguageGuard guard;
+    TestHome home;
+    QDir().mkpath(home.dataFolder());
+    writeFile(home.dataFolder() + QStringLiteral("de-de.lng"), "[TDM]\n30020=Unbekannt\n30024=Zweiwöchentlich\n");
+    GetTranslator().ChangeLanguage(QStringLiteral("en"));
+    Tdm dm({});
+    ASSERT_EQ(dm.DataModuleCreate(), Tdm::CreateResult::Ready);
+    QStringList log;
+    Participant window(QStringLiteral("TfmMain"), &log);
+    GetTranslator().Translate(&window);
+
+    log.clear();
+    EXPECT_FALSE(dm.SwitchLanguage(QStringLiteral("EN")));
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(dm.SwitchLanguage(QStringLiteral("de-de")));
+    EXPECT_EQ(log, QStringList{QStringLiteral("TfmMain:post")}); // no texts of its own in that file
+    EXPECT_EQ(SettingsStore(home.settingsFile()).readString(QStringLiteral("language")), QStringLiteral("de-de"));
+    EXPECT_EQ(dm.TdmText(30020), QStringLiteral("Unbekannt"));
+    EXPECT_TRUE(dm.ScheduleTypes().contains(QStringLiteral("Zweiwöchentlich")));
+    GetTranslator().RemoveForm(&window);
+}
+
+TEST(Translator, OffersEachAvailableLanguageOnce)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("de-de.lng")), "[TDM]\n");
+    writeFile(dir.filePath(QStringLiteral("xx.lng")), "[TDM]\n"); // no such language on this platform
+    TVavozozTranslator translator(QStringLiteral("Tallowen"));
+    translator.AddPath(dir.path());
+    QStringList offered;
+    for (const TMyLocaleInfo &info : translator.GetAvailableLanguages())
+        offered << info.CountryLanguage + QStringLiteral(" ") + info.Caption;
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("de-de de - Deutsch ( Deutschland )"),
+                                    QStringLiteral("en en - English")}));
+}
+
+TEST(FormatText, FillsPlaceholdersInOrderAndNeverFails)
+{
+    const QStringList args{QStringLiteral("3"), QStringLiteral("1.5.2024"), QStringLiteral("31.5.2024")};
+    const struct {
+        const char *format;
+        const char *expected;
+    } cases[] = {
+        {"Delete %d transactions between %s and %s?", "Delete 3 transactions between 1.5.2024 and 31.5.2024?"},
+        {"100%% of %s", "100% of 3"},
+        {"%s %s %s %s", "3 1.5.2024 31.5.2024 "}, // more placeholders than arguments
+        {"no placeholders", "no placeholders"},
+        {"50% off, trailing %", "50% off, trailing %"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatText(QString::fromUtf8(c.format), args), QString::fromUtf8(c.expected)) << c.format;
+}
+
 TEST(Translator, DataModuleKeepsLanguageWhenStoredOneIsMissing)
 {
     LanguageGuard guard;
