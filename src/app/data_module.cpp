@@ -52,6 +52,7 @@ void Tdm::DataModuleDestroy()
     if (m_options.countLaunch)
         m_storage->writeInteger(kLaunches, LaunchCounter);
     FreeData();
+    GetTranslator().RemoveForm(this);
 }
 
 // The steps below are filled in by the areas that own them.

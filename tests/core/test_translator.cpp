@@ -251,6 +251,17 @@ TEST(Translator, DataModuleStartsInStoredLanguageAndFollowsChanges)
     EXPECT_EQ(dm.TdmText(30001), QStringLiteral("Add new..."));
     GetTranslator().ChangeLanguage(QStringLiteral("xx"));
     EXPECT_EQ(dm.TdmText(30021), QStringLiteral("Random"));
+    dm.DataModuleDestroy();
+
+    // The command line's --language wins over the stored choice and is not stored.
+    Tdm::Options options;
+    options.languageOverride = QStringLiteral("de-de");
+    GetTranslator().ChangeLanguage(QStringLiteral("en"));
+    SettingsStore(home.settingsFile()).writeString(QStringLiteral("language"), QStringLiteral("en"));
+    Tdm cli(options);
+    ASSERT_EQ(cli.DataModuleCreate(), Tdm::CreateResult::Ready);
+    EXPECT_EQ(cli.TdmText(30020), QStringLiteral("Unbekannt"));
+    EXPECT_EQ(SettingsStore(home.settingsFile()).readString(QStringLiteral("language")), QStringLiteral("en"));
 }
 
 TEST(Translator, SwitchingLanguageFromTheWindowStoresItAndRenamesTheModulesTexts)
