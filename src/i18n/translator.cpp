@@ -70,10 +70,12 @@ QString TVavozozTranslator::languageOrCurrent(const QString &aLanguage) const
 
 void TVavozozTranslator::apply(ITranslatable *O) const
 {
-    const QStringList lines = GetTranslateStrings(O->GetTranslateSectionName());
+    const QString section = O->GetTranslateSectionName();
+    const QStringList lines = GetTranslateStrings(section);
     for (const QString &line : lines) {
         const LanguageFileContent::Entry e = LanguageFileContent::parseEntry(line);
-        O->Translate(e.id, e.text);
+        // an id left empty in a file is not translated yet: show the English text, not a blank
+        O->Translate(e.id, e.text.isEmpty() && e.id != 0 ? EnglishText(section, e.id) : e.text);
     }
     O->PostTranslate();
 }

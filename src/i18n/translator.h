@@ -62,7 +62,8 @@ public:
     TVavozozTranslator &operator=(const TVavozozTranslator &) = delete;
 
     // Applies the participant's section (the file is read again first, so a file changed on
-    // disk takes effect for the next window) and registers it for later language changes.
+    // disk takes effect for the next window) and registers it for later language changes. An id
+    // whose text is empty in the file gets the built-in English text.
     bool Translate(ITranslatable *O);
     // Every participant calls this when it is destroyed.
     void RemoveForm(ITranslatable *O);

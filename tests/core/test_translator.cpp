@@ -94,21 +94,25 @@ TEST(Translator, AppliesSectionInOrderThenPostTranslate)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("xx.lng")),
-              "9=shared\n[TfmA]\n2=second\n1=first\nnonsense\n[TfmB]\n");
+              "9=shared\n[TfmA]\n2=second\n1=first\nnonsense\n[TfmB]\n[TDM]\n30020=\n");
     TVavozozTranslator translator(QStringLiteral("Tallowen"), QLocale(QLocale::English, QLocale::UnitedStates));
     translator.AddPath(dir.path());
     translator.ChangeLanguage(QStringLiteral("xx"));
 
     QStringList log;
-    Participant a(QStringLiteral("tfma"), &log), b(QStringLiteral("TfmB"), &log), c(QStringLiteral("TfmC"), &log);
+    Participant a(QStringLiteral("tfma"), &log), b(QStringLiteral("TfmB"), &log), c(QStringLiteral("TfmC"), &log),
+        tdm(QStringLiteral("TDM"), &log);
     translator.Translate(&a);
     translator.Translate(&b);
     translator.Translate(&c);
+    translator.Translate(&tdm);
     EXPECT_EQ(log, (QStringList{QStringLiteral("tfma:2=second"), QStringLiteral("tfma:1=first"),
                                 QStringLiteral("tfma:0="), QStringLiteral("tfma:post"),
                                 // TfmB's section has no lines, so it counts as missing
                                 QStringLiteral("TfmB:9=shared"), QStringLiteral("TfmB:post"),
-                                QStringLiteral("TfmC:9=shared"), QStringLiteral("TfmC:post")}));
+                                QStringLiteral("TfmC:9=shared"), QStringLiteral("TfmC:post"),
+                                // an empty text is not translated yet
+                                QStringLiteral("TDM:30020=Unknown"), QStringLiteral("TDM:post")}));
 }
 
 TEST(Translator, LanguageChangeReachesEveryRegisteredParticipant)
