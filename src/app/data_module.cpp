@@ -65,7 +65,7 @@ void Tdm::InitLanguage()
     TVavozozTranslator &translator = GetTranslator();
     QString language = m_options.languageOverride;
     if (language.isEmpty())
-        language = m_storage->readString(QStringLiteral("language"), translator.Language());
+        language = m_storage->readString(QStringLiteral("language"), translator.Language()).trimmed().toLower();
     // Language files the user keeps next to the budget files win over the program's own.
     translator.AddPath(GetDataFolder(ApplicationName(), QStringLiteral("Select a folder to save data file")));
     if (language != translator.Language() && translator.IsTranslationAvailable(language)) {
