@@ -1,49 +1,23 @@
 #pragma once
 
+#include "ledger_fixture.h"
+
 #include "model/business_model.h"
 #include "recurring/schedule_kinds.h"
 #include "recurring/schedule_processing.h"
 #include "recurring/schedule_store.h"
-#include "store/database.h"
-#include "support/qt_printers.h"
 
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-
-// A budget file with the "schedule", "transactions" and "categories" tables, a schedule store
-// and a processor over it.
-class ScheduleFixture : public ::testing::Test
+// The ledger's budget file and stores, with a schedule store and a processor that stores its
+// transactions through the ledger's transaction store.
+class ScheduleFixture : public LedgerFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        db = Database::open(m_dir.filePath(QStringLiteral("budget.tlwf")), {}, true);
-        db->exec(QStringLiteral(
-            "CREATE TABLE categories (catid INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT(31), "
-            "typeid TINYINT, color TEXT(31), backcolor TEXT(31), groupname TEXT(31));"
-            "CREATE TABLE schedule (atid INTEGER PRIMARY KEY AUTOINCREMENT, tnext DATETIME, "
-            "tend DATETIME, stype TINYINT, inflow MONEY, outflow MONEY, catid INTEGER, "
-            "typeid TINYINT, notes TEXT(200), hold TINYINT);"
-            "CREATE TABLE transactions (tid INTEGER PRIMARY KEY AUTOINCREMENT, tdate DATETIME, "
-            "inflow MONEY, outflow MONEY, catid INTEGER, typeid TINYINT, atid INTEGER, "
-            "notes TEXT(200), reference TEXT(63), account TEXT(24), stamp DATETIME);"
-            "PRAGMA synchronous=OFF;"));
-        store = std::make_unique<ScheduleStore>(*db, dirty);
-        processor = std::make_unique<ScheduleProcessor>(*store, [this](TTransaction &t) { return addTransaction(t); });
-    }
-
-    int addTransaction(TTransaction &t)
-    {
-        Statement st(*db, QStringLiteral("INSERT INTO transactions (tdate, inflow, outflow, catid, "
-                                         "typeid, atid, notes) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        st.bindAll(t.Date, t.AmountIn, t.AmountOut, t.Category, t.TransactionType, t.AutoId, t.Notes);
-        st.execute();
-        t.Id = int(db->lastInsertRowId());
-        return t.Id;
+        LedgerFixture::SetUp();
+        store = std::make_unique<ScheduleStore>(*db, dirty, [this](TBaseTransaction &t) { transactions->FixTransactionType(t); });
+        processor = std::make_unique<ScheduleProcessor>(
+            *store, [this](TTransaction &t) { return transactions->AddTransactionToDB(t); });
     }
 
     TSchedule makeSchedule(int kind, const QDate &next, const QDate &end = {}, bool hold = false)
@@ -86,11 +60,6 @@ protected:
         return st.columnInt(0);
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<Database> db;
-    bool dirty = false;
     std::unique_ptr<ScheduleStore> store;
     std::unique_ptr<ScheduleProcessor> processor;
 };
-
-inline QDate D(int y, int m, int d) { return QDate(y, m, d); }
