@@ -1,33 +1,301 @@
 #pragma once
 
+#include "model/business_model.h"
+
+#include <QDate>
 #include <QMainWindow>
 
+class QAction;
+class QCalendarWidget;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QStackedWidget;
 class QTabWidget;
+class QToolBar;
+class QToolButton;
 class QWidget;
+class SettingsStore;
+class TCalcEdit;
+class TMainGrid;
+class TSearchBox;
+class TTotalShape;
 class Tdm;
 
-// The main window: a sidebar on the left and the four tabs Transactions, Recurring, Categories
-// and Overview.
+// The main window: the sidebar (calendar, quick add, totals) on the left and the four tabs
+// Transactions, Recurring, Categories and Overview. It holds no ledger data of its own: every
+// list is a view over the data module's working tables and queries, every figure comes from the
+// data module. What it owns is the layout, the displayed period, which view needs a refresh
+// when, the window settings under "fmMain\", the keyboard routing and the netbook layout.
 class TfmMain : public QMainWindow
 {
     Q_OBJECT
 public:
     enum TabIndex { tabTransactions = 0, tabRecurring = 1, tabCategories = 2, tabOverview = 3 };
+    // Bits of the refresh mask.
+    enum DirtyFlag : int {
+        dfTransactions = 1,
+        dfRecurring = 2,
+        dfCategories = 4,
+        dfOverview = 8,
+        dfActualTotals = 16,
+        dfScheduleTotals = 32,
+        dfAll = 63,
+    };
 
     explicit TfmMain(Tdm &dm, QWidget *parent = nullptr);
     ~TfmMain() override;
 
+    // Translation: the window's section of the language file and one text by id.
+    QString GetTranslateSectionName() const { return QStringLiteral("TfmMain"); }
+    void Translate(int id, const QString &text);
+    void PostTranslate() {}
+
+    // Raises the dirty flag of every bit in `mask` (never clears one); with `refreshNow` the
+    // refresh pass runs at once. `force` also refreshes the views of hidden tabs (not the charts).
+    void MarkDirty(int mask, bool refreshNow = true, bool force = false);
+    void RefreshDirtyViews(bool force);
+    // Pending refreshes, as a mask.
+    int dirtyMask() const;
+
+    // The displayed period follows the calendar: a month, or one day of it.
+    void UpdateCurrentPeriod();
+    void ChangeMonth();
+    // Moves the calendar to the month of `date` unless the Categories tab is active.
+    void ShowMonthOf(const QDate &date);
+    // Sets the calendar to `date` and runs its click handler.
+    void DateUpdateCallback(const QDate &date);
+    int currentMonth() const { return m_currentMonth; }
+    QDate currentSDate() const { return m_currentSDate; }
+    QDate currentEDate() const { return m_currentEDate; }
+    bool doubleClickDay() const { return DoubleClickDay; }
+
+    // Brings a just added or edited record into view.
+    void ChangeViewForTransaction(const TTransaction &t);
+    void ChangeViewForSchedule(const TSchedule &s);
+
+    // Bracket every operation on the budget file: views are held back, then reloaded.
+    void DisableAllViews();
+    void ReloadAfterFileChange();
+    // Offers the budget file manager when no file is open; answers whether one is open now.
+    bool EnsureConnected();
+
+    // 2 while "Income" is checked, 3 while "Refund" is, else 1.
+    int CurrentTransactionType() const;
+
     void UpdateCaption();
+    void SetNetbookMode(bool on);
+    bool netbookMode() const { return FNetbookMode; }
+    // Netbook mode at start: the stored "Netbook" value decides, or, when none is stored, whether
+    // the screen's work area is smaller than 601 pixels (then the window is fitted into it).
+    void InitNetbookMode(const QRect &workArea);
+    static bool IsSmallScreen(const QRect &workArea) { return workArea.height() < 601; }
+
+    // The first activation: approval of due recurring items, the last current transaction and
+    // the category check. Later calls do nothing.
+    void FormActivate();
+
+    SettingsStore &Storage();
+    QTabWidget *pcMain() const { return m_pcMain; }
     // Brings the window to the front (another start of the program asked for it).
     void BringToFront();
 
-    QTabWidget *pcMain() const { return m_pcMain; }
+Q_SIGNALS:
+    // A refresh routine ran for the views in `mask` (one bit per call).
+    void viewRefreshed(int mask);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    friend class TfmMainTest;
+    // Building the window.
+    void CreateActions();
+    void CreateMenus();
+    QWidget *CreateSidebar();
+    QWidget *CreateAddPanel();
+    QWidget *CreateTotalsPanels(QWidget *parent);
+    QWidget *CreateTransactionsTab();
+    QWidget *CreateRecurringTab();
+    QWidget *CreateCategoriesTab();
+    QWidget *CreateOverviewTab();
+    QWidget *CreateBottomTotals();
+    QToolBar *CreateToolBar(const QString &name);
+    void ConnectSignals();
+    void ApplyTexts();
+    void RestoreSettings();
+    void SaveSettings();
+
+    // Refresh routines of the refresh pass.
+    void RefreshTransactionsView();
+    void RefreshRecurringView();
+    void RefreshCategoriesView();
+    void RefreshOverview();
+    void RefreshActualTotalsDisplay();
+    void RefreshExpectedTotalsDisplay();
+    void UpdateExpectedTotalLine();
+    void UpdateDayTotals();
+    void UpdateCalendarCursor();
+    void pcMainChange(int index);
+
+    // Sidebar.
+    void rbClicked(QRadioButton *rb);
+    void rbOutFlowClick(QRadioButton *rb);
+    void mcActivityCalendarClick(const QDate &date);
+    void mcActivityCalendarDblClick(const QDate &date);
+    TSearchBox *searchBoxOfTab(int tab) const;
+    TMainGrid *gridOfTab(int tab) const;
+    void ClearSearchTransactionsTextBox();
+    void ClearSearchScheduleTextBox();
+    void sbCloseClick();
+
     Tdm &m_dm;
-    QWidget *m_sidebar = nullptr;
+
+    // Window state.
+    int m_currentMonth = 0;
+    QDate m_currentSDate;
+    QDate m_currentEDate;
+    bool DoubleClickDay = false;
+    QDate DoubleClickDate;
+    bool ActiveFirstTime = true;
+    bool DirtyTransactions = false;
+    bool DirtyRecurring = false;
+    bool DirtyCategories = false;
+    bool DirtyOverview = false;
+    bool DirtyActualTotals = false;
+    bool DirtyScheduleTotals = false;
+    bool FNetbookMode = false;
+    int lastFirstItemIndex = 0;
+    // 1 while the last calendar click changed the month (its double-click is then ignored).
+    int m_calendarTag = 0;
+    bool m_calendarMouseMonthChange = false;
+    int m_dueCount = 0;
+    QString m_todayText;
+    QString m_recurringText;
+    QString m_addNewCategoryText;
+
+    // Layout.
+    QWidget *paSideBar = nullptr;
+    QCalendarWidget *mcActivityCalendar = nullptr;
+    QWidget *paHelp = nullptr;
+    QStackedWidget *pcAdd = nullptr;
+    QWidget *paActualTotals = nullptr;
+    QWidget *paExpectedTotals = nullptr;
+    QWidget *paRunningTotal = nullptr;
     QTabWidget *m_pcMain = nullptr;
+    QTabWidget *pcCharts = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QSplitter *Splitter2 = nullptr;
+    QWidget *paCategoriesBottom = nullptr;
+    QWidget *Chart1 = nullptr;
+    QWidget *paDaySummary = nullptr;
+    QWidget *paBottomTotals = nullptr;
+
+    // Add panel.
+    QRadioButton *rbOutFlow = nullptr;
+    QRadioButton *rbInFlow = nullptr;
+    QRadioButton *rbRefund = nullptr;
+    QDateEdit *edDate = nullptr;
+    QComboBox *cbCategory = nullptr;
+    QPlainTextEdit *edNotes = nullptr;
+    TCalcEdit *edAmount = nullptr;
+    QPushButton *btAddTransaction = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *btAddSchedule = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QToolButton *sbClose = nullptr;
+    QLabel *laDate = nullptr;
+    QLabel *laSecond = nullptr;
+    QLabel *laAmount = nullptr;
+    QLabel *laNotes = nullptr;
+
+    // Totals.
+    QLabel *laActualSidebar = nullptr;
+    QLabel *laExpectedSidebar = nullptr;
+    QLabel *laRunningTotalSidebar = nullptr;
+    QLabel *laIncome = nullptr;
+    QLabel *laExpenses = nullptr;
+    TTotalShape *ShapeNetIncome = nullptr;
+    QLabel *laExpectedIncome = nullptr;
+    QLabel *laExpectedExpense = nullptr;
+    TTotalShape *ShapeExpectedTotal = nullptr;
+    TTotalShape *ShapeRunningTotal = nullptr;
+    QList<QLabel *> m_incomeCaptions;
+    QList<QLabel *> m_expensesCaptions;
+    QList<QLabel *> m_netIncomeCaptions;
+    QLabel *laDailyTotalLabel = nullptr;
+    QLabel *laDailyTotal = nullptr;
+    // Netbook strip.
+    QLabel *laActualBottom = nullptr;
+    QLabel *laExpectedBottom = nullptr;
+    QLabel *laTodayBottom = nullptr;
+    QLabel *laRunningTotalBottomLabel = nullptr;
+    QLabel *laIncomeBottom = nullptr;
+    QLabel *laExpensesBottom = nullptr;
+    TTotalShape *ShapeNetIncomeBottom = nullptr;
+    QLabel *laExpectedIncomeBottom = nullptr;
+    QLabel *laExpectedExpenseBottom = nullptr;
+    TTotalShape *ShapeExpectedTotalBottom = nullptr;
+    TTotalShape *ShapeRunningTotalBottom = nullptr;
+    QLabel *laDailyTotalLabelBottom = nullptr;
+    QLabel *laTodayIncomeBottom = nullptr;
+    QLabel *laTodayExpensesBottom = nullptr;
+    QLabel *laTodayNetIncomeBottom = nullptr;
+
+    // Grids and search boxes.
+    TMainGrid *grTransactions = nullptr;
+    TMainGrid *grSchedule = nullptr;
+    TMainGrid *grCategories = nullptr;
+    TMainGrid *grTransCat = nullptr;
+    TSearchBox *edSearchTransactions = nullptr;
+    TSearchBox *edSearchSchedule = nullptr;
+    TSearchBox *edSearchCategories = nullptr;
+
+    // Commands: toolbar buttons and menu items.
+    QAction *sbAddNewTransaction = nullptr;
+    QAction *btTransactionEdit = nullptr;
+    QAction *btTransactionDelete = nullptr;
+    QAction *sbMakeRecurring = nullptr;
+    QAction *sbPrintTransactions = nullptr;
+    QAction *sbImportTransactions = nullptr;
+    QAction *sbAddNewSchedule = nullptr;
+    QAction *sbEditSchedule = nullptr;
+    QAction *sbDeleteSchedule = nullptr;
+    QAction *sbScheduleProcess = nullptr;
+    QAction *sbScheduleProcessToday = nullptr;
+    QAction *sbNewCategory = nullptr;
+    QAction *btCategoryEdit = nullptr;
+    QAction *btCategoryDelete = nullptr;
+    QAction *sbPrintCategories = nullptr;
+    QAction *sbShowTransactionsThisMonth = nullptr;
+    QAction *sbShowTransactionsThisYear = nullptr;
+    QAction *sbTransCatEdit = nullptr;
+    QAction *sbTransCatSetCategory = nullptr;
+    QAction *sbTransCatDelete = nullptr;
+    QMenu *File1 = nullptr;
+    QMenu *View1 = nullptr;
+    QMenu *Settings1 = nullptr;
+    QMenu *mnTools = nullptr;
+    QMenu *Help1 = nullptr;
+    QMenu *mnLanguage = nullptr;
+    QMenu *pmNewCategory = nullptr;
+    QMenu *pmCategoryReports = nullptr;
+    QMenu *pmSetCategory = nullptr;
+    QMenu *pmTransCategory = nullptr;
+    QMenu *pmSchedule = nullptr;
+    QMenu *pmCategoriesGrid = nullptr;
+    QMenu *pmTransCatCategory = nullptr;
+    QMenu *mnChangeCategoryTo = nullptr;
+    QMenu *mnChangeCategoryToTransCat = nullptr;
+    QAction *mnNetbook = nullptr;
+    QAction *Exit1 = nullptr;
+    // Every translatable action by text id; several actions can share one id.
+    QMultiHash<int, QAction *> m_actionTexts;
+    QHash<QString, QAction *> m_actions;
 };

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/color.h"
+
+#include <QStringList>
+#include <QTableView>
+
+class SettingsStore;
+
+// Roles every main-window grid model answers besides the display texts.
+namespace GridRole {
+enum : int {
+    Raw = Qt::UserRole + 1, // the value to sort and compare by (dates, amounts as numbers)
+    FieldName,              // header data: the column's field name ("tdate", "name", ...)
+    CategoryId,             // the row's `catid` (for the swatch of the name column)
+    RowKey,                 // the row's id (`tid`, `atid` or `catid`)
+};
+}
+
+// The grid kind of the main window: read-only rows over a table model, one current row (several
+// where multi-selection is on), an alternate row colour, a title click to sort by one column,
+// a title double-click to fit a column to the rows on screen, and typing that goes on to the
+// tab's search box.
+class TMainGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    static constexpr TColor DefaultAlternateRowColor = colors::rgb(0xCC, 0xFF, 0xCC);
+
+    explicit TMainGrid(const QString &name, QWidget *parent = nullptr);
+
+    TColor alternateRowColor() const { return m_alternateRowColor; }
+    void setAlternateRowColor(TColor color);
+
+    // Typing into the grid goes on to the search box through typedText().
+    void setForwardTyping(bool on) { m_forwardTyping = on; }
+
+    // Fits a column (logical index) to its title and the rows on screen.
+    void FitColumn(int logicalIndex);
+    // The column a title double-click at a header x position fits: the column left of the one
+    // under the point 7 pixels to the right when both are the same, else that column.
+    int ColumnToFitAt(int headerX) const;
+
+    // The current row (-1 for none).
+    int currentRow() const;
+    // Moves the current row to the first row whose RowKey is `key`; false when there is none.
+    bool locateKey(qint64 key);
+    QList<int> selectedRowNumbers() const;
+
+    // Column widths and order under "fmMain\<grid name>_Widths" and "_Order".
+    void SaveLayout(SettingsStore &store) const;
+    void LoadLayout(const SettingsStore &store);
+    // The sort under "<grid name>_sort": entries "A<field>" or "D<field>".
+    void SaveGridSort(SettingsStore &store) const;
+    void LoadGridSort(const SettingsStore &store);
+
+Q_SIGNALS:
+    void typedText(const QString &text);
+    void deletePressed();
+    void rowDoubleClicked(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int fieldColumn(const QString &field) const;
+    TColor m_alternateRowColor = DefaultAlternateRowColor;
+    bool m_forwardTyping = false;
+    int m_lastTitleClickX = 0;
+};
