@@ -1,6 +1,12 @@
 #include "app/data_module.h"
 
 #include "app/app_paths.h"
+#include "i18n/translator.h"
+#include "store/application_schema.h"
+#include "store/budget_registry.h"
+#include "store/db_schema.h"
+
+#include <QFileInfo>
 
 namespace {
 const QString kLaunches = QStringLiteral("launches");
@@ -130,11 +136,24 @@ void Tdm::CreateWorkingTables()
 
 bool Tdm::ChooseBudgetFile()
 {
-    return true;
+    m_budgetFiles = std::make_unique<TBudgetFileRegistry>(*m_storage);
+    if (!m_options.budgetFileOverride.isEmpty()) {
+        // a file named by the caller is opened as it is; the registry is read, not changed
+        const QString fileName = QFileInfo(m_options.budgetFileOverride).absoluteFilePath();
+        m_budgetFiles->LoadBudgetFiles();
+        const TBudgetFile *known = m_budgetFiles->GetBudgetFileByFileName(fileName);
+        CurrentBudgetFile = known ? *known : TBudgetFile{fileName, QFileInfo(fileName).completeBaseName()};
+        return true;
+    }
+    CurrentBudgetFile = m_budgetFiles->GetBudgetFileToLoad(
+        [this](const QString &fileName) { return CreateDataBaseFile(fileName); });
+    return CurrentBudgetFile.has_value();
 }
 
 bool Tdm::InitData()
 {
+    // A file that did not open leaves the program running without data until another is chosen.
+    LoadDatabase();
     LoadScheduleTypes();
     return true;
 }
@@ -147,4 +166,82 @@ bool Tdm::DoBackup(bool mandatory)
 
 void Tdm::FreeData()
 {
+    DBConnectionClose();
+}
+
+// --- budget files ---
+
+Database *Tdm::db() const
+{
+    return m_connection.db();
+}
+
+bool Tdm::Connected() const
+{
+    return m_connection.IsOpen();
+}
+
+const TApplicationSchema &Tdm::Schema() const
+{
+    return ApplicationSchema();
+}
+
+TBudgetFileRegistry &Tdm::BudgetFiles()
+{
+    if (!m_budgetFiles)
+        m_budgetFiles = std::make_unique<TBudgetFileRegistry>(*m_storage);
+    return *m_budgetFiles;
+}
+
+QString Tdm::GetDBFileName() const
+{
+    return CurrentBudgetFile ? CurrentBudgetFile->FileName : QString();
+}
+
+bool Tdm::LoadDatabase()
+{
+    if (!CurrentBudgetFile)
+        return false;
+    DBConnectionClose();
+    m_lastOpenStatus = m_connection.Open(CurrentBudgetFile->FileName, m_options.passwordPrompt);
+    switch (m_lastOpenStatus) {
+    case BudgetConnection::OpenStatus::Opened:
+        break;
+    case BudgetConnection::OpenStatus::FileMissing:
+    case BudgetConnection::OpenStatus::PasswordNotGiven:
+        return false;
+    case BudgetConnection::OpenStatus::NotABudgetFile:
+    case BudgetConnection::OpenStatus::Failed:
+        if (messenger())
+            messenger()->ShowMessage(m_connection.errorText(), MessageIcon::Information);
+        return false;
+    }
+    CheckDatabase();
+    return true;
+}
+
+void Tdm::CheckDatabase()
+{
+    if (!Connected())
+        return;
+    TSQLiteDBSchema checker(*db());
+    checker.PerformCheck(Schema());
+}
+
+void Tdm::DBConnectionClose()
+{
+    m_connection.Close();
+}
+
+bool Tdm::CreateDataBaseFile(const QString &filename)
+{
+    QString error;
+    if (CreateEmptyDatabaseFile(filename, &error))
+        return true;
+    const QString question = TranslatedText(QStringLiteral("TDM"), 30002).replace(QStringLiteral("%s"), error);
+    if (messenger()
+        && messenger()->ShowMessage(question, MessageIcon::Warning, MessageButtons::YesNo, MessageAnswer::No)
+               == MessageAnswer::Yes)
+        throw DatabaseError(0, error);
+    return false;
 }

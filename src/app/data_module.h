@@ -5,9 +5,17 @@
 #include "recurring/schedule_kinds.h"
 #include "i18n/translator.h"
 
+#include "model/business_model.h"
+#include "store/budget_connection.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
+
+class Database;
+class TApplicationSchema;
+class TBudgetFileRegistry;
 
 // The data module: owns the settings store, the open budget file and every ledger list, and is
 // what windows and the command line call. Each area's work lives in its own class; Tdm keeps the
@@ -19,6 +27,7 @@ public:
         // Where the caller found its interaction services; any may be null.
         IInstanceGuard *instanceGuard = nullptr;
         IMessenger *messenger = nullptr;
+        IPasswordPrompt *passwordPrompt = nullptr; // asked when a budget file is protected
         QStringList arguments;       // handed to a running instance
         bool countLaunch = true;     // the command line does not count as a launch
         bool automaticBackup = true; // back up a changed file when the module ends
@@ -82,6 +91,29 @@ public:
     // false, changing nothing, for an empty code or the current language.
     bool SwitchLanguage(const QString &code);
 
+    // --- budget files: the open file, its password, the schema check and the registry ---
+    // The open budget file for the stores; null when none is open. Stores call MarkFileChanged()
+    // after every write, so that the automatic backup runs at the end.
+    Database *db() const;
+    bool Connected() const;
+    bool CheckConnection() const { return Connected(); }
+    void MarkFileChanged() { Dirty = true; }
+    const TApplicationSchema &Schema() const;
+    TBudgetFileRegistry &BudgetFiles();
+
+    std::optional<TBudgetFile> CurrentBudgetFile;
+    QString GetDBFileName() const;
+    // Opens the current budget file (asking for its password while it is refused) and checks its
+    // schema. Failures are shown through the messenger and leave the connection closed.
+    bool LoadDatabase();
+    void CheckDatabase();
+    void DBConnectionClose();
+    // Creates an empty budget file; on failure asks whether to report the error (Yes rethrows).
+    bool CreateDataBaseFile(const QString &filename);
+    // Why the last LoadDatabase left the connection closed, with the message shown.
+    BudgetConnection::OpenStatus LastOpenStatus() const { return m_lastOpenStatus; }
+    QString LastOpenError() const { return m_connection.errorText(); }
+
 private:
     QHash<int, QString> m_tdmTexts;
 
@@ -90,4 +122,9 @@ private:
     bool m_created = false;
     bool m_destroyed = false;
     ScheduleKinds m_scheduleKinds;
+
+    // --- budget files ---
+    BudgetConnection m_connection;
+    std::unique_ptr<TBudgetFileRegistry> m_budgetFiles;
+    BudgetConnection::OpenStatus m_lastOpenStatus = BudgetConnection::OpenStatus::FileMissing;
 };

@@ -28,3 +28,12 @@ public:
     virtual ~IInstanceGuard() = default;
     virtual bool ActivateRunningInstance(const QStringList &arguments) = 0;
 };
+
+// Asks for the password of a protected budget file. Answers false when the user cancels; the
+// password is handed to the caller only and never kept by the prompt.
+class IPasswordPrompt
+{
+public:
+    virtual ~IPasswordPrompt() = default;
+    virtual bool GetPassword(const QString &fileName, QString &password) = 0;
+};

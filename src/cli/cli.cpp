@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <QDir>
 #include <QJsonDocument>
 
 #include <cstdio>
@@ -31,6 +32,25 @@ public:
 
 private:
     QTextStream &m_err;
+};
+
+// The password from --password-stdin, offered once: a script cannot answer a second time.
+class CliPasswordPrompt : public IPasswordPrompt
+{
+public:
+    explicit CliPasswordPrompt(std::optional<QString> password) : m_password(std::move(password)) {}
+    bool GetPassword(const QString &fileName, QString &password) override
+    {
+        Q_UNUSED(fileName);
+        if (!m_password)
+            return false;
+        password = *m_password;
+        m_password.reset();
+        return true;
+    }
+
+private:
+    std::optional<QString> m_password;
 };
 
 } // namespace
@@ -126,15 +146,35 @@ Tdm &CliContext::dm()
 {
     if (m_dm)
         return *m_dm;
+    // Read the password line at once, so that a command's own input starts on the next line
+    // whether or not the file turns out to be protected.
+    m_passwordPrompt = std::make_unique<CliPasswordPrompt>(passwordFromStdin());
     Tdm::Options options;
     options.messenger = m_messenger.get();
+    options.passwordPrompt = m_passwordPrompt.get();
     options.countLaunch = false;
     options.automaticBackup = false;
     options.budgetFileOverride = m_options.budget;
     options.languageOverride = m_options.language.trimmed().toLower();
-    m_dm = std::make_unique<Tdm>(options);
-    if (m_dm->DataModuleCreate() != Tdm::CreateResult::Ready)
-        throw CommandError(QStringLiteral("the budget file could not be opened"));
+    auto dm = std::make_unique<Tdm>(options);
+    if (dm->DataModuleCreate() != Tdm::CreateResult::Ready || !dm->Connected()) {
+        const QString file = QDir::toNativeSeparators(dm->GetDBFileName());
+        switch (dm->LastOpenStatus()) {
+        case BudgetConnection::OpenStatus::FileMissing:
+            throw CommandError(QStringLiteral("budget file not found: ") + file);
+        case BudgetConnection::OpenStatus::PasswordNotGiven:
+            throw CommandError(QStringLiteral("the budget file %1 is protected: ").arg(file)
+                               + (m_options.passwordStdin ? QStringLiteral("the password is wrong")
+                                                          : QStringLiteral("give its password with --password-stdin")));
+        case BudgetConnection::OpenStatus::NotABudgetFile:
+        case BudgetConnection::OpenStatus::Failed:
+            throw CommandError(dm->LastOpenError());
+        case BudgetConnection::OpenStatus::Opened:
+            break;
+        }
+        throw CommandError(QStringLiteral("the budget file could not be opened: ") + file);
+    }
+    m_dm = std::move(dm);
     return *m_dm;
 }
 

@@ -75,6 +75,7 @@ private:
     QTextStream &m_out;
     QTextStream &m_err;
     std::unique_ptr<IMessenger> m_messenger;
+    std::unique_ptr<IPasswordPrompt> m_passwordPrompt;
     std::unique_ptr<Tdm> m_dm;
     std::optional<QString> m_password;
     bool m_passwordRead = false;

@@ -93,6 +93,13 @@ public:
     QString GroupName;      // up to 31 characters when stored
 };
 
+// A known budget file: the database file and the short name the user sees for it.
+struct TBudgetFile {
+    QString FileName;
+    QString Alias;
+    bool operator==(const TBudgetFile &) const = default;
+};
+
 // Procedures the stores hand to the import and the recurring processing.
 using TAddTransactionProc = std::function<int(TTransaction &)>;
 using TScheduleItemCallback = std::function<void(TTransaction &)>;

@@ -57,7 +57,13 @@ TEST(Startup, SecondDesktopStartHandsOverAndEnds)
             QThread::msleep(50);
     }
     ASSERT_TRUE(listening);
-    const QByteArray before = [&] { QFile f(home.settingsFile()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    // The first instance goes on starting after it listens: wait until it has registered its
+    // budget file, the last settings write of the start.
+    const auto settings = [&] { QFile f(home.settingsFile()); f.open(QIODevice::ReadOnly); return f.readAll(); };
+    for (int i = 0; i < 200 && !settings().contains("\nDB="); ++i)
+        QThread::msleep(50);
+    const QByteArray before = settings();
+    ASSERT_TRUE(before.contains("\nDB="));
 
     const ProcessResult second = RunProgram(QStringLiteral(TALLOWEN_DESKTOP_PATH), {}, home);
     EXPECT_EQ(second.exitCode, 0);
