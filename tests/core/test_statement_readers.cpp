@@ -450,3 +450,29 @@ TEST(ParseCommand, PrintsOneJsonObjectPerTransaction)
     EXPECT_EQ(RunProgram(QStringLiteral(TALLOWEN_CLI_PATH),
                          {u"parse"_qs, data + u"bank.qif"_qs, u"--date-order"_qs, u"x"_qs}, home).exitCode, 2);
 }
+
+TEST(StatementReaders, SurviveHugeLinesAndEndlessHeaders)
+{
+    // 10 MB on one line: text without tags, a tag that never closes, stray '>' before a '<'.
+    const QString plain(10'000'000, u'a');
+    const QString open = u"<OFX><"_qs + QString(10'000'000, u'x');
+    const QString stray = u"<OFX>"_qs + QString(5'000'000, u'>') + u"<STMTRS><STMTTRN><TRNAMT>1</STMTRS>"_qs;
+    for (const QString &text : {plain, open, stray}) {
+        Collector c;
+        TOFXParser::ParseStrings({text, u"more"_qs}, QString(), c.callbacks());
+        Collector q;
+        TQIFParser::ParseStrings({u"!Type:Bank"_qs, text, u"^"_qs}, QString(), q.callbacks(), u"m/d/y"_qs);
+        EXPECT_EQ(q.rows.size(), 0u); // an unknown record code writes nothing
+    }
+    Collector strayRead;
+    EXPECT_EQ(TOFXParser::ParseStrings({stray}, QString(), strayRead.callbacks()), 1);
+
+    QStringList headers;
+    for (int i = 0; i < 100'000; ++i)
+        headers << u"!Type:Bank"_qs << u"!Account"_qs;
+    Collector h;
+    EXPECT_EQ(TQIFParser::ParseStrings(headers, QString(), h.callbacks(), u"m/d/y"_qs), 0);
+
+    const CsvTable csv = ParseCsvText(QString(u"\""_qs + plain), u',');
+    EXPECT_EQ(csv.Columns, QStringList{plain});
+}

@@ -1,0 +1,33 @@
+// libFuzzer target: the CSV table and reader over arbitrary bytes, mapped by header names.
+#include "import/statement_text.h"
+#include "import/utils_csv.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    static const char16_t separators[] = {u',', u';', u'\t', u':', u'@', u'|'};
+    const QChar separator(separators[data[0] % 6]);
+    const QString text = DecodeStatementBytes(
+        QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
+    TCSVConfig config;
+    config.CSVDataset = std::make_shared<CsvTable>(ParseCsvText(text, separator));
+    PreselectCSVColumns(config);
+    // Without a date column in the header, try the first column so dates get exercised too.
+    if (config.DateField < 0)
+        config.DateField = 0;
+    if (config.AmountInField < 0)
+        config.AmountInField = 1;
+    config.complete = true;
+    std::vector<std::unique_ptr<TParsedTransaction>> rows;
+    TImportCallbacks cb;
+    cb.View = [&rows](std::unique_ptr<TParsedTransaction> t) { rows.push_back(std::move(t)); };
+    cb.Reset = [&rows] { rows.clear(); };
+    const int n = ReadCSVTable(config, QString(), QStringLiteral("m/d/y"), cb);
+    if (n != int(rows.size()))
+        __builtin_trap();
+    return 0;
+}
