@@ -155,6 +155,7 @@ bool Tdm::InitData()
     // A file that did not open leaves the program running without data until another is chosen.
     LoadDatabase();
     LoadScheduleTypes();
+    LoadCategories();
     return true;
 }
 
@@ -226,6 +227,8 @@ void Tdm::CheckDatabase()
         return;
     TSQLiteDBSchema checker(*db());
     checker.PerformCheck(Schema());
+    // A rebuilt transactions table loses the triggers that keep the month totals.
+    PrepareLedgerTables();
 }
 
 void Tdm::DBConnectionClose()

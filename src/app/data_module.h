@@ -2,6 +2,10 @@
 
 #include "app/settings_store.h"
 #include "app/user_interaction.h"
+#include "ledger/memory_table.h"
+#include "ledger/period_queries.h"
+#include "ledger/search_filter.h"
+#include "ledger/transaction_row.h"
 #include "recurring/schedule_kinds.h"
 #include "i18n/translator.h"
 
@@ -14,6 +18,11 @@
 #include <optional>
 
 class Database;
+class CategoryStore;
+class LedgerViews;
+class TDailyTotals;
+class TransactionStore;
+using TCategoryList = std::vector<TCategory *>;
 class TApplicationSchema;
 class TBudgetFileRegistry;
 
@@ -114,6 +123,107 @@ public:
     BudgetConnection::OpenStatus LastOpenStatus() const { return m_lastOpenStatus; }
     QString LastOpenError() const { return m_connection.errorText(); }
 
+
+    // --- ledger (src/ledger): transactions, categories, the shown period, category summaries,
+    // totals and the transactions working table. The work lives in TransactionStore,
+    // CategoryStore and LedgerViews; these keep the names callers use. ---
+    CategoryStore &categoryStore() const;
+    TransactionStore &transactionStore() const;
+    LedgerViews &ledger() const;
+    // Puts the ledger's own tables and triggers in place on the open file (after the schema check).
+    void PrepareLedgerTables();
+
+    int AddTransactionToDB(TTransaction &t);
+    TAddTransactionProc AddTransactionProc();
+    void UpdateTransactionInDB(const TTransaction &t);
+    void DeleteTransaction(int tId);
+    void DeleleTransactionsInDateRange(const QDate &d1, const QDate &d2);
+    int GetTransactionCount(const QDate &d1, const QDate &d2) const;
+    bool GetTransactionData(int tid, TTransaction &T) const;
+    void UpdateTransactionCategory(int catid);
+    void UpdateTransactionCategoryInDB(int tId, int catid);
+    int SearchTransactionReference(const QString &r) const;
+    QDate GetEarliestDate() const;
+    void SaveCurrentTransactionId();
+    void RestoreLastTransactionId(const std::function<void(const QDate &)> &DateUpdateCallback);
+    void FixTransactionType(TBaseTransaction &T) const;
+    void AssignTransaction(TTransaction &t, const QDate &aDate, int aType, int aCategoryIndex, Money anAmount,
+                           const QString &aNotes) const;
+
+    void LoadCategories();
+    const TCategoryList *GetCategoryList(int aType) const;
+    const QStringList &CategoryGroups() const;
+    int GetCategoryIndex(int aType, int Category) const;
+    int GetCategoryId(int aType, int Index) const;
+    TCategory *GetCategoryById(int aType, int Id) const;
+    QString GetCategoryNameById(int aType, int Id) const;
+    int GetCategoryTypeById(int aType, int Id) const;
+    TColor GetCategoryBackColor(int aType, int Id) const;
+    static TColor GetColor(int index);
+    TCategory *GetUnknownCategory();
+    TCategory *GetAddNewCategory();
+    int AddCategory(TCategory &T, bool ReloadCategories);
+    int AddCategoryInitial(TCategory &T);
+    void UpdateCategory(const TCategory &T);
+    void DeleteCategory(int catid);
+    bool ReplaceCategory(int catid, int newcatid);
+    bool CheckExistingTransactions(int catid) const;
+    bool CheckExistingRecurringTransactions(int catid) const;
+    bool CheckCategoryNameExists(const QString &CategoryName) const;
+    void FindOrAddCategory(TBaseTransaction &T) const;
+    void LocateCategory(int catid);
+
+    QDate FromDate() const;
+    QDate ToDate() const;
+    void UpdateMonth(const QDate &aDate);
+    void UpdateDays(const QDate &aDate, const QDate &aDateEnd = {});
+    void RefreshCategories(int catid);
+    void RefreshTransCat(int tid);
+    CategorySummaryTable &quCategories() const;
+    TransactionTable &quTransCat() const;
+    // The report summaries over the windows of the last RefreshCategories.
+    std::vector<CategorySummaryRow> RunSummary(SummaryKind kind) const;
+    Money GetInitialRunningTotal(const QDate &fromDate) const;
+    // quCategoriesReport (with a category) and quRunTotalReport (without).
+    std::vector<MonthAmount> GetMonthSeries(std::optional<int> catid, const QDate &fromDate, const QDate &toDate) const;
+
+    Money TotalIn() const;
+    Money TotalOut() const;
+    Money NetIncome() const;
+    Money RunningTotal() const;
+    Money ExpectedIn() const;
+    Money ExpectedOut() const;
+    const TDailyTotals &DailyTotals() const;
+    void RefreshActualTotals();
+    void RefreshExpectedTotals();
+    bool GetExpectedTotals(const QDate &aDate, Money &ExpectedInResult, Money &ExpectedOutResult) const;
+
+    TransactionTable &tmTransactions() const;
+    void RefreshTransactions(int tid);
+    void LoadTransactionsToMemoryTable(int tid);
+    void SortMemoryDataset(const QString &fieldname, int sortorder);
+    void SortMemoryDatasetLast();
+    void SetViewFilter(TViewEntity ViewEntity, const QString &sFilter);
+    const std::array<QString, ViewEntityCount> &Filters() const;
+    static bool TestFilter(const QString &sfilter, const QString &name, const QString &notes, Money inflow, Money outflow);
+    bool LocateDate(const QDate &aDate);
+    // Asks "Delete this record?"; on Yes deletes the current row's transaction.
+    bool DeleteCurrentTransactionRow();
+    // The transaction list window's rows: [fromDate, toDate] both included; CategoryId < 0 any,
+    // 0 none, > 0 that category; positioned on tid.
+    std::unique_ptr<TransactionTable> GetTransactionView(const QDate &fromDate, const QDate &toDate, int CategoryId,
+                                                         int tid) const;
+
+private:
+    struct LedgerParts;
+    struct LedgerPartsDeleter {
+        void operator()(LedgerParts *parts) const;
+    };
+    LedgerParts &ledgerParts() const;
+    mutable std::unique_ptr<LedgerParts, LedgerPartsDeleter> m_ledger;
+    // --- end of ledger ---
+
+public:
 private:
     QHash<int, QString> m_tdmTexts;
 

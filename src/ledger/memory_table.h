@@ -347,3 +347,11 @@ private:
     RowCheck m_beforeDelete;
     RowNotice m_afterChange;
 };
+
+// The value of `aField` in the row after the current one, else in the row before; the current
+// row moves there. Used before deleting the current row, to know which row to select afterwards.
+template <typename Row>
+QVariant GetNeighbor(TMemoryTable<Row> &D, const QString &aField)
+{
+    return D.neighborValue(aField);
+}

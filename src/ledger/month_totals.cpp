@@ -31,6 +31,11 @@ QString changeSums(const QString &row, QChar sign)
     sql += QStringLiteral("UPDATE monthtotals SET tcount = tcount %3 1, inflow = inflow %3 ifnull(%2.inflow, 0),"
                           " outflow = outflow %3 ifnull(%2.outflow, 0) WHERE %2.tdate IS NOT NULL AND ym = %1 AND catid IS %2.catid;\n")
                .arg(ym, row, sign);
+    // The month's balance over all categories, for running balances.
+    if (sign == u'+')
+        sql += QStringLiteral("INSERT OR IGNORE INTO monthbalance (ym, inflow, outflow) SELECT %1, 0, 0 WHERE %2.tdate IS NOT NULL;\n").arg(ym, row);
+    sql += QStringLiteral("UPDATE monthbalance SET inflow = inflow %3 ifnull(%2.inflow, 0), outflow = outflow %3 ifnull(%2.outflow, 0)"
+                          " WHERE %2.tdate IS NOT NULL AND ym = %1;\n").arg(ym, row, sign);
     if (sign == u'-') {
         sql += QStringLiteral("DELETE FROM monthtotals WHERE %2.tdate IS NOT NULL AND ym = %1 AND catid IS %2.catid AND tcount = 0;\n")
                    .arg(ym, row);
@@ -43,10 +48,10 @@ const QStringList kTriggers{QStringLiteral("monthtotals_insert"), QStringLiteral
 
 bool allInPlace(Database &db)
 {
-    Statement q(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'monthtotals')"
+    Statement q(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('monthtotals', 'monthbalance'))"
                                    " OR (type = 'trigger' AND tbl_name = 'transactions' AND name IN (?, ?, ?))"));
     q.bindAll(kTriggers.at(0), kTriggers.at(1), kTriggers.at(2));
-    return q.step() && q.columnInt(0) == 1 + kTriggers.size();
+    return q.step() && q.columnInt(0) == 2 + kTriggers.size();
 }
 
 } // namespace
@@ -55,22 +60,30 @@ void Rebuild(Database &db)
 {
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM monthtotals"));
+    db.exec(QStringLiteral("DELETE FROM monthbalance"));
     db.exec(QStringLiteral("INSERT INTO monthtotals (ym, catid, tcount, inflow, outflow) SELECT %1 AS ym, t.catid, count(*),"
                            " sum(ifnull(t.inflow, 0)), sum(ifnull(t.outflow, 0)) FROM transactions t WHERE t.tdate IS NOT NULL"
                            " GROUP BY ym, t.catid")
                 .arg(monthOf(QStringLiteral("t"))));
+    db.exec(QStringLiteral("INSERT INTO monthbalance (ym, inflow, outflow) SELECT ym, sum(inflow), sum(outflow) FROM monthtotals GROUP BY ym"));
     tx.commit();
 }
 
 void Ensure(Database &db)
 {
+    // The selected category's transactions of one month: without it a category's whole history
+    // is read to find one month of it.
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS catid_tdate ON transactions (catid, tdate)"));
+    // The month's daily totals read from the index alone, already in day and category order.
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tdate_totals ON transactions (tdate, catid, inflow, outflow)"));
     if (allInPlace(db))
         return;
     Transaction tx(db);
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS monthtotals (ym INTEGER NOT NULL, catid INTEGER,"
                            " tcount INTEGER NOT NULL, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL)"));
-    // Covering, so the running balance and the summaries never touch the table itself.
+    // Covering, so the summaries never touch the table itself.
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS monthtotals_ym ON monthtotals (ym, catid, tcount, inflow, outflow)"));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS monthbalance (ym INTEGER PRIMARY KEY, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL)"));
     for (const QString &name : kTriggers)
         db.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
     db.exec(QStringLiteral("CREATE TRIGGER monthtotals_insert AFTER INSERT ON transactions BEGIN\n")

@@ -5,11 +5,11 @@
 
 class Database;
 
-// Per-month, per-category sums of the transactions (count, inflow, outflow) kept in the budget
-// file's table "monthtotals" by triggers on "transactions", so that every write keeps them exact
-// whoever makes it (the stores, the import, recurring processing, a bulk delete). Running
-// balances and year or twelve-month summaries then read a few hundred rows instead of every
-// earlier transaction.
+// Per-month, per-category sums of the transactions (count, inflow, outflow) in the budget file's
+// table "monthtotals", and per-month balances in "monthbalance", kept by triggers on
+// "transactions" so that every write keeps them exact whoever makes it (the stores, the import,
+// recurring processing, a bulk delete). Running balances and year or twelve-month summaries then
+// read a few hundred rows instead of every earlier transaction.
 namespace MonthTotals {
 
 // Creates the table and its triggers when any is missing (a new file, a file from an older

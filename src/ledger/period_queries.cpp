@@ -230,7 +230,7 @@ Money InitialRunningTotal(Database &db, const QDate &fromDate)
 {
     // Whole months before fromDate's month from the per-month totals, then the days of its month.
     const QDate monthStart(fromDate.year(), fromDate.month(), 1);
-    Statement months(db, QStringLiteral("SELECT sum(inflow) - sum(outflow) FROM monthtotals WHERE ym < ?"));
+    Statement months(db, QStringLiteral("SELECT sum(inflow) - sum(outflow) FROM monthbalance WHERE ym < ?"));
     months.bindAll(MonthTotals::MonthIndex(monthStart));
     Money total = months.step() ? months.columnMoney(0) : Money();
     if (fromDate != monthStart) {

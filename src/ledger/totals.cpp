@@ -5,6 +5,8 @@
 #include "recurring/schedule_kinds.h"
 #include "store/database.h"
 
+#include <QSet>
+
 void RefreshActualTotals(Database &db, const CategoryStore &categories, const QDate &fromDate,
                          const QDate &toDate, ActualTotals &totals)
 {
@@ -14,18 +16,22 @@ void RefreshActualTotals(Database &db, const CategoryStore &categories, const QD
     const QDate lastDay = toDate.addDays(-1);
     const QDate next = QDate(lastDay.year(), lastDay.month(), 1).addMonths(1);
 
-    Statement q(db, QStringLiteral("SELECT tdate, catid, sum(inflow), sum(outflow) FROM transactions"
+    QSet<int> incomeCategories;
+    for (const TCategory *c : *categories.GetCategoryList(ctIncomeCategory)) {
+        if (c->Id > 0)
+            incomeCategories.insert(c->Id);
+    }
+    Statement q(db, QStringLiteral("SELECT CAST(substr(tdate, 9, 2) AS INTEGER), catid, sum(inflow), sum(outflow) FROM transactions"
                                    " WHERE tdate >= ? AND tdate < ? GROUP BY tdate, catid"));
     q.bindAll(first, next);
     while (q.step()) {
-        const QDate day = q.columnDate(0);
+        const int day = q.columnInt(0);
         const Money inflow = q.columnMoney(2);
         const Money outflow = q.columnMoney(3);
-        TDailyTotal *item = totals.DailyTotals.GetTotal(day.day());
+        TDailyTotal *item = totals.DailyTotals.GetTotal(day);
         if (!item)
-            item = &totals.DailyTotals.Add(day.day());
-        const TCategory *c = q.isNull(1) ? nullptr : categories.GetCategoryById(0, q.columnInt(1));
-        if (c && c->CategoryType == ctIncomeCategory) {
+            item = &totals.DailyTotals.Add(day);
+        if (!q.isNull(1) && incomeCategories.contains(q.columnInt(1))) {
             item->FIncome += inflow;
         } else {
             item->FExpense += outflow;
@@ -37,7 +43,7 @@ void RefreshActualTotals(Database &db, const CategoryStore &categories, const QD
     totals.NetIncome = totals.TotalIn - totals.TotalOut;
 
     // Every earlier month from the per-month totals, not from every earlier transaction.
-    Statement balance(db, QStringLiteral("SELECT sum(inflow) - sum(outflow) FROM monthtotals WHERE ym < ?"));
+    Statement balance(db, QStringLiteral("SELECT sum(inflow) - sum(outflow) FROM monthbalance WHERE ym < ?"));
     balance.bindAll(MonthTotals::MonthIndex(next));
     if (balance.step())
         totals.RunningTotal = balance.columnMoney(0);

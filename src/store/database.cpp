@@ -256,7 +256,28 @@ Money Statement::columnMoney(int col) const
 
 QDate Statement::columnDate(int col) const
 {
-    return SqlToDate(columnText(col));
+    // Read straight from the engine's bytes: month lists read thousands of days at a time.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+    const int bytes = sqlite3_column_bytes(m_stmt, col);
+    if (!text || bytes < 10)
+        return {};
+    const auto digits = [text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (text[4] != '-' || text[7] != '-' || (bytes > 10 && text[10] != ' ' && text[10] != 'T'))
+        return {};
+    const int year = digits(0, 4);
+    const int month = digits(5, 2);
+    const int day = digits(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day); // invalid for a day that does not exist
 }
 
 QDateTime Statement::columnDateTime(int col) const

@@ -83,6 +83,8 @@ TEST(BudgetOpen, ProtectedFileAsksAgainUntilTheRightPasswordOrACancel)
     EXPECT_EQ(right.asked, 3);
     EXPECT_EQ(countRows(*dm, QStringLiteral("transactions")), 1);
     dm.reset();
+    // The first open adds the ledger's month totals; a cancelled open must change nothing.
+    const QByteArray opened = readFile(file);
 
     ScriptedPasswordPrompt cancel({QStringLiteral("wrong")});
     dm = OpenTestDataModule(file, &cancel, &messenger);
@@ -90,7 +92,7 @@ TEST(BudgetOpen, ProtectedFileAsksAgainUntilTheRightPasswordOrACancel)
     EXPECT_EQ(dm->LastOpenStatus(), BudgetConnection::OpenStatus::PasswordNotGiven);
     EXPECT_EQ(cancel.asked, 2);
     EXPECT_TRUE(messenger.messages.isEmpty());
-    EXPECT_EQ(readFile(file), bytes);
+    EXPECT_EQ(readFile(file), opened);
 }
 
 TEST(BudgetOpen, FilesThatAreNotBudgetFilesAreNamedAndNeverWritten)

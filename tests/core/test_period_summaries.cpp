@@ -172,9 +172,18 @@ TEST_F(PeriodSummaries, MonthTotalsStayExactAfterEveryKindOfWrite)
                             .arg(q.columnInt64(3)).arg(q.columnInt64(4)));
         return rows;
     };
+    const auto balances = [this] {
+        QStringList rows;
+        Statement q(*db, QStringLiteral("SELECT ym, inflow, outflow FROM monthbalance WHERE inflow <> 0 OR outflow <> 0 ORDER BY ym"));
+        while (q.step())
+            rows.append(QStringLiteral("%1/%2/%3").arg(q.columnInt(0)).arg(q.columnInt64(1)).arg(q.columnInt64(2)));
+        return rows;
+    };
     const QStringList maintained = snapshot();
+    const QStringList maintainedBalances = balances();
     MonthTotals::Rebuild(*db);
     EXPECT_EQ(maintained, snapshot());
+    EXPECT_EQ(maintainedBalances, balances());
     EXPECT_EQ(InitialRunningTotal(*db, D(2023, 6, 15)), [this] {
         Statement q(*db, QStringLiteral("SELECT sum(inflow - outflow) FROM transactions WHERE tdate < '2023-06-15'"));
         q.step();
