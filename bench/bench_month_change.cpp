@@ -1,0 +1,107 @@
+// One month change as the main window makes it: the transactions working table, the category
+// summary with the selected category's list, the actual totals and the expected totals.
+
+#include "app/data_module.h"
+#include "support/budget_generator.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// One generated file and an open data module per size, kept for every benchmark of that size.
+struct OpenBudget {
+    QTemporaryDir dir;
+    std::unique_ptr<Tdm> dm;
+};
+
+Tdm &budgetOf(int transactions)
+{
+    static std::map<int, std::unique_ptr<OpenBudget>> budgets;
+    auto &slot = budgets[transactions];
+    if (!slot) {
+        slot = std::make_unique<OpenBudget>();
+        qputenv("HOME", slot->dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (slot->dir.path() + QStringLiteral("/.config")).toUtf8());
+        const QString file = slot->dir.filePath(QStringLiteral("bench.tlwf"));
+        GenerateBudgetFile(file, transactions);
+        Tdm::Options options;
+        options.budgetFileOverride = file;
+        options.countLaunch = false;
+        options.automaticBackup = false;
+        slot->dm = std::make_unique<Tdm>(options);
+        if (slot->dm->DataModuleCreate() != Tdm::CreateResult::Ready)
+            throw std::runtime_error("the generated budget file did not open");
+    }
+    return *slot->dm;
+}
+
+// Walks the twenty years month by month, so no step profits from the month before.
+QDate monthAt(int64_t i)
+{
+    return QDate(2006, 1, 1).addMonths(static_cast<int>((i * 7) % 240));
+}
+
+void BM_MonthChange(benchmark::State &state)
+{
+    Tdm &dm = budgetOf(static_cast<int>(state.range(0)));
+    int64_t i = 0;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        dm.UpdateMonth(monthAt(i++));
+        dm.RefreshTransactions(0);
+        dm.RefreshCategories(-1);
+        dm.RefreshActualTotals();
+        dm.RefreshExpectedTotals();
+        rows += dm.tmTransactions().rowCount();
+        benchmark::DoNotOptimize(dm.RunningTotal());
+    }
+    state.counters["rows/month"] = benchmark::Counter(static_cast<double>(rows) / static_cast<double>(i));
+}
+
+template <void (*Step)(Tdm &)>
+void BM_Step(benchmark::State &state)
+{
+    Tdm &dm = budgetOf(static_cast<int>(state.range(0)));
+    int64_t i = 0;
+    for (auto _ : state) {
+        dm.UpdateMonth(monthAt(i++));
+        Step(dm);
+    }
+}
+
+void transactionsStep(Tdm &dm) { dm.RefreshTransactions(0); }
+void categoriesStep(Tdm &dm) { dm.RefreshCategories(-1); }
+void actualTotalsStep(Tdm &dm) { dm.RefreshActualTotals(); }
+void expectedTotalsStep(Tdm &dm) { dm.RefreshExpectedTotals(); }
+
+// The running balance of a December, the month with the most history before it.
+void BM_RunningTotalLateMonth(benchmark::State &state)
+{
+    Tdm &dm = budgetOf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dm.GetInitialRunningTotal(QDate(2025, 12, 1)));
+}
+
+BENCHMARK(BM_MonthChange)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Step, transactionsStep)->Name("RefreshTransactions")->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Step, categoriesStep)->Name("RefreshCategories")->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Step, actualTotalsStep)->Name("RefreshActualTotals")->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Step, expectedTotalsStep)->Name("RefreshExpectedTotals")->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunningTotalLateMonth)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

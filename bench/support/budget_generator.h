@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// A budget file that looks like one kept for twenty years: about sixty categories in groups,
+// a few recurring items, and `transactionCount` transactions spread over 2006-2025 in date order
+// (most people enter them as they happen), with notes and, for imported ones, bank references.
+// Deterministic for a seed. Written in one database transaction with prepared statements.
+struct GeneratedBudget {
+    QString fileName;
+    int categories = 0;
+    int transactions = 0;
+};
+GeneratedBudget GenerateBudgetFile(const QString &fileName, int transactionCount, unsigned seed = 42);
