@@ -66,41 +66,49 @@ void CategoryStore::LoadCategories()
     m_income.clear();
     m_groups.clear();
     std::vector<std::unique_ptr<TCategory>> owned;
-    // The pseudo categories open and close the typed lists even when reading fails.
-    struct Finish {
-        CategoryStore *store;
-        ~Finish() { store->insertPseudoCategories(); }
-    } finish{this};
-
-    Database *db = m_context.db();
-    if (db) {
-        Statement q(*db, QStringLiteral("SELECT catid, name, typeid, color, backcolor, groupname FROM categories ORDER BY catid"));
-        while (q.step()) {
-            auto c = std::make_unique<TCategory>();
-            c->Id = q.columnInt(0);
-            c->Name = q.columnText(1);
-            c->CategoryType = q.columnInt(2);
-            c->Color = colors::StringToColorDef(q.columnText(3), colors::clWindowText);
-            c->BackColor = colors::StringToColorDef(q.columnText(4), colors::clWindow);
-            c->BackColorDefault = colors::clWindow;
-            c->GroupName = q.columnText(5).trimmed();
-            if (!c->GroupName.isEmpty() && !m_groups.contains(c->GroupName, Qt::CaseInsensitive))
-                m_groups.append(c->GroupName);
-            m_all.push_back(c.get());
-            (c->CategoryType == ctIncomeCategory ? m_income : m_expense).push_back(c.get());
-            owned.push_back(std::move(c));
+    TCategoryList all;
+    TCategoryList expense;
+    TCategoryList income;
+    QStringList groups;
+    try {
+        if (Database *db = m_context.db()) {
+            Statement q(*db, QStringLiteral("SELECT catid, name, typeid, color, backcolor, groupname FROM categories ORDER BY catid"));
+            while (q.step()) {
+                auto c = std::make_unique<TCategory>();
+                c->Id = q.columnInt(0);
+                c->Name = q.columnText(1);
+                c->CategoryType = q.columnInt(2);
+                c->Color = colors::StringToColorDef(q.columnText(3), colors::clWindowText);
+                c->BackColor = colors::StringToColorDef(q.columnText(4), colors::clWindow);
+                c->BackColorDefault = colors::clWindow;
+                c->GroupName = q.columnText(5).trimmed();
+                if (!c->GroupName.isEmpty() && !groups.contains(c->GroupName, Qt::CaseInsensitive))
+                    groups.append(c->GroupName);
+                all.push_back(c.get());
+                (c->CategoryType == ctIncomeCategory ? income : expense).push_back(c.get());
+                owned.push_back(std::move(c));
+            }
         }
+    } catch (...) {
+        // The pseudo categories open and close the typed lists even when reading fails.
+        m_owned.clear();
+        insertPseudoCategories();
+        throw;
     }
     // Stable, so equal names keep the table order.
-    std::stable_sort(m_all.begin(), m_all.end(), lessIgnoringCase);
-    std::stable_sort(m_expense.begin(), m_expense.end(), lessIgnoringCase);
-    std::stable_sort(m_income.begin(), m_income.end(), lessIgnoringCase);
-    std::stable_sort(m_groups.begin(), m_groups.end(), [](const QString &a, const QString &b) {
+    std::stable_sort(all.begin(), all.end(), lessIgnoringCase);
+    std::stable_sort(expense.begin(), expense.end(), lessIgnoringCase);
+    std::stable_sort(income.begin(), income.end(), lessIgnoringCase);
+    std::stable_sort(groups.begin(), groups.end(), [](const QString &a, const QString &b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-    // The old objects go only now: callers may still hold pointers from the previous load
-    // while this one runs.
+    m_all = std::move(all);
+    m_expense = std::move(expense);
+    m_income = std::move(income);
+    m_groups = std::move(groups);
+    // The old objects go only now: a caller may be updating from one of them.
     m_owned = std::move(owned);
+    insertPseudoCategories();
 }
 
 const TCategoryList *CategoryStore::GetCategoryList(int aType) const
