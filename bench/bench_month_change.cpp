@@ -5,10 +5,13 @@
 #include "support/budget_generator.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -29,7 +32,11 @@ Tdm &budgetOf(int transactions)
         qputenv("HOME", slot->dir.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (slot->dir.path() + QStringLiteral("/.config")).toUtf8());
         const QString file = slot->dir.filePath(QStringLiteral("bench.tlwf"));
+        QElapsedTimer timer;
+        timer.start();
         GenerateBudgetFile(file, transactions);
+        std::fprintf(stderr, "generated %d transactions in %.1f s (%.1f MB)\n", transactions, timer.elapsed() / 1000.0,
+                     QFileInfo(file).size() / 1e6);
         Tdm::Options options;
         options.budgetFileOverride = file;
         options.countLaunch = false;
@@ -88,12 +95,28 @@ void BM_RunningTotalLateMonth(benchmark::State &state)
         benchmark::DoNotOptimize(dm.GetInitialRunningTotal(QDate(2025, 12, 1)));
 }
 
+// One transaction added and committed, with the month totals' triggers and the ledger's indexes.
+// Adds land in the month being benchmarked last; they do not change the figures above.
+void BM_AddTransaction(benchmark::State &state)
+{
+    Tdm &dm = budgetOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TTransaction t;
+        t.Date = QDate(2025, 12, 31);
+        t.TransactionType = ttExpense;
+        t.AmountOut = Money::fromCents(1234);
+        t.Notes = QStringLiteral("bench");
+        benchmark::DoNotOptimize(dm.AddTransactionToDB(t));
+    }
+}
+
 BENCHMARK(BM_MonthChange)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Step, transactionsStep)->Name("RefreshTransactions")->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Step, categoriesStep)->Name("RefreshCategories")->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Step, actualTotalsStep)->Name("RefreshActualTotals")->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Step, expectedTotalsStep)->Name("RefreshExpectedTotals")->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunningTotalLateMonth)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddTransaction)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

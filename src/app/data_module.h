@@ -160,6 +160,9 @@ public:
     int GetCategoryTypeById(int aType, int Id) const;
     TColor GetCategoryBackColor(int aType, int Id) const;
     static TColor GetColor(int index);
+    // GetColor(MaxColorUsed + 1), counting MaxColorUsed up: colours for categories without one.
+    TColor NextPaletteColor();
+    int MaxColorUsed() const;
     TCategory *GetUnknownCategory();
     TCategory *GetAddNewCategory();
     int AddCategory(TCategory &T, bool ReloadCategories);

@@ -122,6 +122,8 @@ QString Tdm::GetCategoryNameById(int aType, int Id) const { return categoryStore
 int Tdm::GetCategoryTypeById(int aType, int Id) const { return categoryStore().GetCategoryTypeById(aType, Id); }
 TColor Tdm::GetCategoryBackColor(int aType, int Id) const { return categoryStore().GetCategoryBackColor(aType, Id); }
 TColor Tdm::GetColor(int index) { return ::GetColor(index); }
+TColor Tdm::NextPaletteColor() { return categoryStore().NextPaletteColor(); }
+int Tdm::MaxColorUsed() const { return categoryStore().MaxColorUsed; }
 TCategory *Tdm::GetUnknownCategory() { return categoryStore().GetUnknownCategory(); }
 TCategory *Tdm::GetAddNewCategory() { return categoryStore().GetAddNewCategory(); }
 int Tdm::AddCategory(TCategory &T, bool ReloadCategories) { return categoryStore().AddCategory(T, ReloadCategories); }
