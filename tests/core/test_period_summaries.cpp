@@ -2,6 +2,8 @@
 
 #include "ledger/period_queries.h"
 
+#include <random>
+
 namespace {
 
 class PeriodSummaries : public LedgerFixture
@@ -225,6 +227,76 @@ TEST_F(PeriodSummaries, MonthSeriesAndTransactionView)
     const auto foodRows = LoadTransactionView(*db, D(2024, 1, 1), D(2024, 12, 31), food);
     ASSERT_EQ(foodRows.size(), 2u);
     EXPECT_EQ(foodRows[0].name, QStringLiteral("Food"));
+}
+
+} // namespace
+
+namespace {
+
+// The summary recomputed from the raw rows, as the grouping over the window defines it.
+TEST_F(PeriodSummaries, AgreesWithTheRowsOnRandomData)
+{
+    std::mt19937 rng(7);
+    const int incomeId = salary;
+    std::vector<std::optional<int>> ids{salary, food, car, 0, 41, std::nullopt};
+    for (int i = 0; i < 400; ++i) {
+        const QDate date = QDate(2023, 1, 1).addDays(static_cast<int>(rng() % 730));
+        const std::optional<int> catid = ids[rng() % ids.size()];
+        Statement q(*db, QStringLiteral("INSERT INTO transactions (tdate, inflow, outflow, catid, typeid) VALUES (?, ?, ?, ?, 1)"));
+        q.bindAll(date, Cents(rng() % 3 == 0 ? rng() % 10000 : 0), Cents(rng() % 10000), catid ? QVariant(*catid) : QVariant());
+        q.execute();
+    }
+    struct Raw {
+        QDate date;
+        std::optional<int> catid;
+        Money in, out;
+    };
+    std::vector<Raw> raw;
+    Statement all(*db, QStringLiteral("SELECT tdate, catid, inflow, outflow FROM transactions"));
+    while (all.step())
+        raw.push_back({all.columnDate(0), all.isNull(1) ? std::nullopt : std::optional<int>(all.columnInt(1)),
+                       all.columnMoney(2), all.columnMoney(3)});
+
+    for (const QDate &month : {D(2023, 1, 1), D(2023, 7, 1), D(2024, 2, 1), D(2024, 12, 1)}) {
+        for (SummaryKind kind : {SummaryKind::Categories, SummaryKind::Last12MonthsReport}) {
+            const SummaryWindow w = SummaryWindowFor(kind, month, month.addMonths(1));
+            const auto rows = summary(kind, month);
+            for (const std::optional<int> &id : ids) {
+                CategorySummaryRow want;
+                bool any = false;
+                for (const Raw &r : raw) {
+                    if (r.catid != id || r.date < w.windowStart || r.date >= w.windowEnd)
+                        continue;
+                    any = true;
+                    want.inflowYTD += r.in;
+                    want.outflowYTD += r.out;
+                    if (r.date >= w.monthStart) {
+                        ++want.tcount;
+                        want.inflow += r.in;
+                        want.outflow += r.out;
+                    }
+                }
+                const bool isCategory = id == salary || id == food || id == car;
+                const CategorySummaryRow *got = rowOf(rows, id);
+                if (!isCategory && !any) {
+                    EXPECT_EQ(got, nullptr);
+                    continue;
+                }
+                ASSERT_NE(got, nullptr) << month.toString(Qt::ISODate).toStdString();
+                EXPECT_EQ(got->tcount, want.tcount);
+                EXPECT_EQ(got->inflow, want.inflow);
+                EXPECT_EQ(got->outflow, want.outflow);
+                EXPECT_EQ(got->inflowYTD, want.inflowYTD);
+                EXPECT_EQ(got->outflowYTD, want.outflowYTD);
+                const Money net = want.inflowYTD - want.outflowYTD;
+                const bool income = id == incomeId;
+                if (kind == SummaryKind::Categories)
+                    EXPECT_EQ(got->YTDNet, income ? net : -net);
+                else
+                    EXPECT_EQ(got->YTDNet, income ? -net : net);
+            }
+        }
+    }
 }
 
 } // namespace
