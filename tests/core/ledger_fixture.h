@@ -16,7 +16,7 @@
 #include <memory>
 
 // Answers every question with a fixed answer and counts the questions.
-class FakeMessenger : public IMessenger
+class LedgerTestMessenger : public IMessenger
 {
 public:
     MessageAnswer answer = MessageAnswer::Yes;
@@ -55,6 +55,8 @@ protected:
         views = std::make_unique<LedgerViews>(context, *categories, *transactions, &messenger);
     }
 
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
     int addCategory(const QString &name, int type, const QString &group = {})
     {
         TCategory c;
@@ -84,7 +86,7 @@ protected:
     std::unique_ptr<Database> db;
     bool connected = true;
     bool dirty = false;
-    FakeMessenger messenger;
+    LedgerTestMessenger messenger;
     std::unique_ptr<CategoryStore> categories;
     std::unique_ptr<TransactionStore> transactions;
     std::unique_ptr<LedgerViews> views;
