@@ -1,13 +1,17 @@
 #include "ui/main/grid_view.h"
 
 #include "app/settings_store.h"
+#include "model/business_model.h"
 #include "ui/main/qt_colors.h"
+#include "ui/main/table_models.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -19,9 +23,48 @@ QString layoutKey(const QTableView *grid, QStringView suffix)
 }
 } // namespace
 
+void TGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const bool selected = opt.state & QStyle::State_Selected;
+    if (selected && index.data(GridRole::KeepBackgroundWhenSelected).toBool())
+        opt.state &= ~QStyle::State_Selected;
+    if (index.data(GridRole::Highlight).toBool()) {
+        if (selected) {
+            opt.palette.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0x00));
+        } else {
+            opt.backgroundBrush = QColor(0xFF, 0xFF, 0x00);
+            opt.palette.setColor(QPalette::Text, Qt::black);
+        }
+    }
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const int catid = index.data(GridRole::CategoryId).toInt();
+    if (catid > 0 && m_lookup) {
+        if (const TCategory *category = m_lookup(catid); category && HasOwnColours(*category))
+            DrawCategorySwatch(*painter, option.rect, *category);
+    }
+}
+
+int TGridDelegate::swatchSide(const QModelIndex &index, const QRect &cell) const
+{
+    const int catid = index.data(GridRole::CategoryId).toInt();
+    if (catid <= 0 || !m_lookup)
+        return 0;
+    const TCategory *category = m_lookup(catid);
+    if (!category || !HasOwnColours(*category))
+        return 0;
+    return std::max(0, std::min(cell.width() - 2, cell.height() - 2));
+}
+
 TMainGrid::TMainGrid(const QString &name, QWidget *parent)
     : QTableView(parent)
 {
+    m_delegate = new TGridDelegate(this);
+    setItemDelegate(m_delegate);
     setObjectName(name);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -101,10 +144,79 @@ void TMainGrid::FitColumn(int logicalIndex)
         const QModelIndex index = model()->index(row, logicalIndex);
         widest = std::max(widest, metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString())
                                       + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1));
-        if (index.data(Qt::DecorationRole).isValid() || index.data(GridRole::CategoryId).toInt() > 0)
-            iconWidth = std::max(iconWidth, rowHeight(row) - 2);
+        iconWidth = std::max(iconWidth, m_delegate->swatchSide(index, QRect(0, 0, columnWidth(logicalIndex), rowHeight(row))));
     }
     setColumnWidth(logicalIndex, std::max(10, widest + iconWidth + 4));
+}
+
+void TMainGrid::setWorkingModel(WorkingTableModel *model)
+{
+    m_model = model;
+    setModel(model);
+    // Sorting is the table's; the indicator only shows it. Nothing is sorted until a title click.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+    const double scale = std::max(1.0, fontMetrics().averageCharWidth() / 5.0);
+    const auto &columns = model->columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        const int designed = columns.at(c).width > 0 ? columns.at(c).width : 70;
+        setColumnWidth(c, static_cast<int>(designed * scale));
+    }
+    // The table's current row and the grid's follow each other.
+    connect(model, &WorkingTableModel::tableCurrentRowChanged, this, [this](int row) {
+        if (!m_model || row == currentRow())
+            return;
+        const QScopedValueRollback guard(m_followingTable, true);
+        if (row < 0) {
+            selectionModel()->clearCurrentIndex();
+            return;
+        }
+        const QModelIndex index = m_model->index(row, std::max(0, currentIndex().column()));
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (!m_followingTable && m_model && current.isValid())
+            m_model->setTableCurrentRow(current.row());
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        const int row = m_model->tableCurrentRow();
+        if (row >= 0 && row < m_model->rowCount()) {
+            const QScopedValueRollback guard(m_followingTable, true);
+            const QModelIndex index = m_model->index(row, 0);
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    });
+}
+
+void TMainGrid::setFillColumn(int logicalIndex)
+{
+    m_fillColumn = logicalIndex;
+    horizontalHeader()->setStretchLastSection(logicalIndex < 0);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        if (logical != m_fillColumn)
+            fitFillColumn();
+    });
+    fitFillColumn();
+}
+
+void TMainGrid::fitFillColumn()
+{
+    if (m_fillColumn < 0 || !model() || m_fillColumn >= model()->columnCount())
+        return;
+    int others = 0;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (c != m_fillColumn && !isColumnHidden(c))
+            others += columnWidth(c);
+    const int width = std::max(60, viewport()->width() - others);
+    if (width != columnWidth(m_fillColumn))
+        setColumnWidth(m_fillColumn, width);
+}
+
+void TMainGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitFillColumn();
 }
 
 int TMainGrid::currentRow() const

@@ -3,9 +3,14 @@
 #include "model/color.h"
 
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
+
 class SettingsStore;
+class TCategory;
+class WorkingTableModel;
 
 // Roles every main-window grid model answers besides the display texts.
 namespace GridRole {
@@ -14,8 +19,27 @@ enum : int {
     FieldName,              // header data: the column's field name ("tdate", "name", ...)
     CategoryId,             // the row's `catid` (for the swatch of the name column)
     RowKey,                 // the row's id (`tid`, `atid` or `catid`)
+    Highlight,              // true: the cell shows the highlight of the sidebar's category
+    KeepBackgroundWhenSelected, // true: the cell keeps its background on the selected row
+    YearToDate,             // true: a column over the year to date (categories grid)
 };
 }
+
+// Paints the main-window grids' cells: the category swatch in name columns, the highlight of
+// the sidebar's category, and backgrounds that stay on a selected row.
+class TGridDelegate : public QStyledItemDelegate
+{
+public:
+    using CategoryLookup = std::function<const TCategory *(int catid)>;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setCategoryLookup(CategoryLookup lookup) { m_lookup = std::move(lookup); }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The side of the swatch drawn in the cell; 0 without one.
+    int swatchSide(const QModelIndex &index, const QRect &cell) const;
+
+private:
+    CategoryLookup m_lookup;
+};
 
 // The grid kind of the main window: read-only rows over a table model, one current row (several
 // where multi-selection is on), an alternate row colour, a title click to sort by one column,
@@ -31,6 +55,13 @@ public:
 
     TColor alternateRowColor() const { return m_alternateRowColor; }
     void setAlternateRowColor(TColor color);
+
+    // Shows a working table; the table's current row and the grid's follow each other.
+    void setWorkingModel(WorkingTableModel *model);
+    WorkingTableModel *workingModel() const { return m_model; }
+    TGridDelegate *gridDelegate() const { return m_delegate; }
+    // This column takes the width the others leave.
+    void setFillColumn(int logicalIndex);
 
     // Typing into the grid goes on to the search box through typedText().
     void setForwardTyping(bool on) { m_forwardTyping = on; }
@@ -63,10 +94,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int fieldColumn(const QString &field) const;
     TColor m_alternateRowColor = DefaultAlternateRowColor;
     bool m_forwardTyping = false;
     int m_lastTitleClickX = 0;
+    int m_fillColumn = -1;
+    bool m_followingTable = false;
+    WorkingTableModel *m_model = nullptr;
+    TGridDelegate *m_delegate = nullptr;
+    void fitFillColumn();
 };
