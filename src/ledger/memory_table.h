@@ -281,7 +281,15 @@ public:
         const int f = fieldIndex(fieldName);
         if (f < 0 || m_current < 0)
             return {};
-        const auto usable = [](const QVariant &v) { return v.isValid() && !(v.canConvert<int>() && v.toInt() == 0); };
+        // No value, or the number 0 (an id that names nothing), counts as none.
+        const auto usable = [](const QVariant &v) {
+            if (!v.isValid() || v.isNull())
+                return false;
+            const int type = v.typeId();
+            const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
+                || type == QMetaType::ULongLong;
+            return !(number && v.toLongLong() == 0);
+        };
         if (m_current + 1 < rowCount()) {
             setCurrentRow(m_current + 1);
             const QVariant v = value(m_current, f);

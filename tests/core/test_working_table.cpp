@@ -72,6 +72,9 @@ TEST_F(WorkingTable, NeighborPrefersTheNextRowThenThePrevious)
     EXPECT_EQ(table.neighborValue(QStringLiteral("tid")).toInt(), 3); // last row: the one above
     EXPECT_EQ(table.currentRow(), 2);
 
+    table.setCurrentRow(0);
+    EXPECT_EQ(table.neighborValue(QStringLiteral("name")).toString(), QStringLiteral("Alpha")); // texts too
+
     TransactionTable single;
     single.append(makeRow(9, 1, "x"));
     EXPECT_EQ(single.neighborValue(QStringLiteral("tid")).toInt(), 9);
