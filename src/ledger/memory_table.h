@@ -29,8 +29,11 @@ int CompareValues(const T &a, const T &b)
 }
 inline int CompareValues(const QString &a, const QString &b)
 {
-    // Case-sensitive, as the working tables have always sorted texts.
-    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    // Letter case matters only between texts that are otherwise equal, so "apple" sorts before
+    // "Zed" as a person expects.
+    int c = QString::compare(a, b, Qt::CaseInsensitive);
+    if (c == 0)
+        c = QString::compare(a, b, Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

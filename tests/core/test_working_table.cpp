@@ -40,13 +40,24 @@ protected:
 
 TEST_F(WorkingTable, SortsOnAFieldListInOneDirectionKeepingTies)
 {
-    // Case-sensitive: "Alpha" < "alpha" < "beta"; tid breaks ties descending too.
+    // Letter case only breaks ties: "Alpha" < "alpha" < "beta"; tid breaks ties descending too.
     table.sort(QStringLiteral("name;tid"), true);
     EXPECT_EQ(tids(table), (std::vector<int>{3, 1, 4, 2}));
     table.sort(QStringLiteral("outflow"), false);
     EXPECT_EQ(tids(table), (std::vector<int>{4, 2, 3, 1})); // equal amounts keep the previous order
     table.sort(QString(), false);
     EXPECT_EQ(tids(table), (std::vector<int>{4, 2, 3, 1})); // an empty list leaves the order
+}
+
+TEST(WorkingTableText, SortsTextsAsAPersonReadsThem)
+{
+    TransactionTable table;
+    table.open();
+    table.append(makeRow(1, 1, "Zed"));
+    table.append(makeRow(2, 1, "apple"));
+    table.append(makeRow(3, 1, "Mango"));
+    table.sort(QStringLiteral("name"), false);
+    EXPECT_EQ(tids(table), (std::vector<int>{2, 3, 1}));
 }
 
 TEST_F(WorkingTable, FilterSwitchesKeepTheCurrentRowWhenItStays)
