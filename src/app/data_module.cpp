@@ -3,7 +3,12 @@
 #include "app/app_paths.h"
 #include "i18n/translator.h"
 #include "store/application_schema.h"
+#include "store/backup_service.h"
+#include "store/budget_file_operations.h"
 #include "store/budget_registry.h"
+#include "store/database.h"
+#include "store/file_replace.h"
+#include "store/query_helpers.h"
 #include "store/db_schema.h"
 
 #include <QFileInfo>
@@ -161,7 +166,19 @@ bool Tdm::InitData()
 
 bool Tdm::DoBackup(bool mandatory)
 {
-    Q_UNUSED(mandatory);
+    if (!CurrentBudgetFile)
+        return false;
+    SaveCurrentTransactionId();
+    if (!mandatory && !Dirty)
+        return false;
+    const bool wasDirty = Dirty;
+    Dirty = false;
+    DBConnectionClose();
+    m_lastBackupFileName = Backups().MakeBackup(CurrentBudgetFile->FileName, CurrentBudgetFile->Alias);
+    if (m_lastBackupFileName.isEmpty()) {
+        Dirty = wasDirty; // the changes still have no copy: try again at the end
+        return false;
+    }
     return true;
 }
 
@@ -204,6 +221,7 @@ bool Tdm::LoadDatabase()
     if (!CurrentBudgetFile)
         return false;
     DBConnectionClose();
+    RecoverInterruptedReplace(CurrentBudgetFile->FileName);
     m_lastOpenStatus = m_connection.Open(CurrentBudgetFile->FileName, m_options.passwordPrompt);
     switch (m_lastOpenStatus) {
     case BudgetConnection::OpenStatus::Opened:
@@ -247,4 +265,102 @@ bool Tdm::CreateDataBaseFile(const QString &filename)
                == MessageAnswer::Yes)
         throw DatabaseError(0, error);
     return false;
+}
+
+TBackupService &Tdm::Backups()
+{
+    if (!m_backups)
+        m_backups = std::make_unique<TBackupService>(*m_storage);
+    return *m_backups;
+}
+
+void Tdm::ReadBackupSettings(bool forceRead)
+{
+    Backups().ReadBackupSettings(forceRead);
+}
+
+void Tdm::WriteBackupSettings()
+{
+    Backups().WriteBackupSettings();
+}
+
+bool Tdm::CompactDatabase()
+{
+    return ::CompactDatabase(m_connection, messenger());
+}
+
+bool Tdm::SetDBPassword(const QString &newpass)
+{
+    // The rewritten file holds the same data: the automatic backup is due exactly as before.
+    return ::SetDBPassword(m_connection, newpass, messenger());
+}
+
+bool Tdm::RestoreDatabase(const QString &aBackup, const QString &aDBFileName)
+{
+    return ::RestoreDatabase(m_connection, aBackup, aDBFileName);
+}
+
+bool Tdm::SaveDatabaseCopyTo(const QString &aFileName)
+{
+    if (!CurrentBudgetFile)
+        return false;
+    return ::SaveDatabaseCopyTo(m_connection, CurrentBudgetFile->FileName, aFileName);
+}
+
+void Tdm::ChangeDatabaseTo(const TBudgetFile &B)
+{
+    SaveCurrentTransactionId();
+    CurrentBudgetFile = B;
+    BudgetFiles().SaveBudgetFiles();
+    DBConnectionClose();
+    m_connection.clearPassword();
+}
+
+bool Tdm::AskForDatabase(TBudgetFile &aBudgetFile, int DialogType)
+{
+    if (!m_options.budgetFileDialog)
+        return false;
+    QString backup;
+    switch (m_options.budgetFileDialog->GetBudgetFile(DialogType, aBudgetFile.FileName, aBudgetFile.Alias, backup)) {
+    case BudgetFileAction::Create:
+        return CreateDataBaseFile(aBudgetFile.FileName);
+    case BudgetFileAction::UseExisting:
+        return QFileInfo::exists(aBudgetFile.FileName);
+    case BudgetFileAction::RestoreFromBackup:
+        return RestoreDatabase(backup, aBudgetFile.FileName);
+    case BudgetFileAction::Cancelled:
+        return false;
+    }
+    return false;
+}
+
+QVariant Tdm::GetOne(const QString &sql, const QVariantList &params, const QString &aFieldName) const
+{
+    return ::GetOne(db(), sql, params, aFieldName);
+}
+
+QDate Tdm::GetOneDate(const QString &sql, const QVariantList &params, const QString &aFieldName) const
+{
+    return ::GetOneDate(db(), sql, params, aFieldName);
+}
+
+QVariant Tdm::GetOneField(const QString &aTable, const QString &IdName, qint64 Id, const QString &aFieldName) const
+{
+    return ::GetOneField(db(), aTable, IdName, Id, aFieldName);
+}
+
+QDate Tdm::GetOneDateField(const QString &aTable, const QString &IdName, qint64 Id, const QString &aFieldName) const
+{
+    return ::GetOneDateField(db(), aTable, IdName, Id, aFieldName);
+}
+
+QVariant Tdm::GetOnePrepare(const QString &sql, const QDate &FromDate, const QDate &ToDate,
+                            const QString &aFieldName) const
+{
+    return ::GetOnePrepare(db(), sql, FromDate, ToDate, aFieldName);
+}
+
+std::unique_ptr<Statement> Tdm::GetTable(const QString &aTable) const
+{
+    return ::GetTable(db(), aTable);
 }

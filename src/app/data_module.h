@@ -12,7 +12,9 @@
 #include "model/business_model.h"
 #include "store/budget_connection.h"
 
+#include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -25,6 +27,8 @@ class TransactionStore;
 using TCategoryList = std::vector<TCategory *>;
 class TApplicationSchema;
 class TBudgetFileRegistry;
+class TBackupService;
+class Statement;
 
 // The data module: owns the settings store, the open budget file and every ledger list, and is
 // what windows and the command line call. Each area's work lives in its own class; Tdm keeps the
@@ -37,6 +41,7 @@ public:
         IInstanceGuard *instanceGuard = nullptr;
         IMessenger *messenger = nullptr;
         IPasswordPrompt *passwordPrompt = nullptr; // asked when a budget file is protected
+        IBudgetFileDialog *budgetFileDialog = nullptr;
         QStringList arguments;       // handed to a running instance
         bool countLaunch = true;     // the command line does not count as a launch
         bool automaticBackup = true; // back up a changed file when the module ends
@@ -123,6 +128,30 @@ public:
     BudgetConnection::OpenStatus LastOpenStatus() const { return m_lastOpenStatus; }
     QString LastOpenError() const { return m_connection.errorText(); }
 
+    // File operations. Each leaves the connection closed; the caller reopens with InitData.
+    // Backups: see DoBackup above; the copy made last is LastBackupFileName().
+    TBackupService &Backups();
+    void ReadBackupSettings(bool forceRead);
+    void WriteBackupSettings();
+    QString LastBackupFileName() const { return m_lastBackupFileName; }
+    bool CompactDatabase();
+    // Sets, changes or (empty) removes the open file's password.
+    bool SetDBPassword(const QString &newpass);
+    bool RestoreDatabase(const QString &aBackup, const QString &aDBFileName);
+    bool SaveDatabaseCopyTo(const QString &aFileName);
+    // Makes B the budget file in use; the caller's InitData opens it.
+    void ChangeDatabaseTo(const TBudgetFile &B);
+    // Runs the budget file dialog on an entry and carries out its choice.
+    bool AskForDatabase(TBudgetFile &aBudgetFile, int DialogType);
+
+    // Small reads on the open file with bound parameters (store/query_helpers.h).
+    QVariant GetOne(const QString &sql, const QVariantList &params = {}, const QString &aFieldName = {}) const;
+    QDate GetOneDate(const QString &sql, const QVariantList &params = {}, const QString &aFieldName = {}) const;
+    QVariant GetOneField(const QString &aTable, const QString &IdName, qint64 Id, const QString &aFieldName) const;
+    QDate GetOneDateField(const QString &aTable, const QString &IdName, qint64 Id, const QString &aFieldName) const;
+    QVariant GetOnePrepare(const QString &sql, const QDate &FromDate, const QDate &ToDate,
+                           const QString &aFieldName = {}) const;
+    std::unique_ptr<Statement> GetTable(const QString &aTable) const;
 
     // --- ledger (src/ledger): transactions, categories, the shown period, category summaries,
     // totals and the transactions working table. The work lives in TransactionStore,
@@ -240,4 +269,6 @@ private:
     BudgetConnection m_connection;
     std::unique_ptr<TBudgetFileRegistry> m_budgetFiles;
     BudgetConnection::OpenStatus m_lastOpenStatus = BudgetConnection::OpenStatus::FileMissing;
+    std::unique_ptr<TBackupService> m_backups;
+    QString m_lastBackupFileName;
 };

@@ -37,3 +37,14 @@ public:
     virtual ~IPasswordPrompt() = default;
     virtual bool GetPassword(const QString &fileName, QString &password) = 0;
 };
+
+// The budget file dialog: edits an entry's file name and alias and answers what to do with the
+// file; for a restore also the backup to restore from. dialogType 2 is a new entry, 3 an edit.
+enum class BudgetFileAction { Cancelled, Create, UseExisting, RestoreFromBackup };
+class IBudgetFileDialog
+{
+public:
+    virtual ~IBudgetFileDialog() = default;
+    virtual BudgetFileAction GetBudgetFile(int dialogType, QString &fileName, QString &alias,
+                                           QString &backupFile) = 0;
+};

@@ -25,10 +25,13 @@ public:
     {
         if (icon == MessageIcon::Error || icon == MessageIcon::Warning)
             m_err << text << Qt::endl;
+        lastMessage = text;
         if (buttons == MessageButtons::YesNo)
             return defaultButton == MessageAnswer::No ? MessageAnswer::No : MessageAnswer::Yes;
         return MessageAnswer::Ok;
     }
+
+    QString lastMessage;
 
 private:
     QTextStream &m_err;
@@ -141,6 +144,11 @@ CliContext::CliContext(GlobalOptions options, QTextStream &out, QTextStream &err
 }
 
 CliContext::~CliContext() = default;
+
+QString CliContext::lastMessage() const
+{
+    return static_cast<const CliMessenger *>(m_messenger.get())->lastMessage;
+}
 
 Tdm &CliContext::dm()
 {

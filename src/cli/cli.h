@@ -69,6 +69,8 @@ public:
     std::optional<QString> readStdinLine();
 
     void printJson(const QJsonObject &object);
+    // The last message the core showed (the command line prints only warnings and errors).
+    QString lastMessage() const;
 
 private:
     GlobalOptions m_options;

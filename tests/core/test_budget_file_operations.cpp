@@ -1,0 +1,278 @@
+#include "app/data_module.h"
+#include "model/clock.h"
+#include "store/backup_service.h"
+#include "store/database.h"
+#include "store/file_replace.h"
+#include "support/budget_file.h"
+#include "support/fake_interaction.h"
+#include "support/test_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile f(fileName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void addTransaction(Tdm &dm, const QString &notes)
+{
+    Statement insert(*dm.db(), QStringLiteral("INSERT INTO transactions (tdate, outflow, typeid, notes) VALUES ('2024-02-05', 125000, 1, ?1)"));
+    insert.bind(1, notes);
+    insert.execute();
+    dm.MarkFileChanged();
+}
+
+QStringList notesIn(Tdm &dm)
+{
+    QStringList notes;
+    Statement s(*dm.db(), QStringLiteral("SELECT notes FROM transactions ORDER BY tid"));
+    while (s.step())
+        notes << s.columnText(0);
+    return notes;
+}
+
+QStringList trashFiles(const TestHome &home)
+{
+    return QDir(home.path() + QStringLiteral("/.local/share/Trash/files")).entryList(QDir::Files);
+}
+
+// A budget file in a temporary home, opened through the data module.
+class BudgetFileOperations : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        file = home.path() + QStringLiteral("/budget.tlwf");
+        CreateTestBudgetFile(file);
+        dm = OpenTestDataModule(file, &prompt, &messenger);
+        ASSERT_TRUE(dm->Connected());
+        addTransaction(*dm, QStringLiteral("groceries"));
+    }
+
+    void reopen()
+    {
+        dm->LoadDatabase();
+        ASSERT_TRUE(dm->Connected());
+    }
+
+    TestHome home;
+    QString file;
+    RecordingMessenger messenger;
+    ScriptedPasswordPrompt prompt;
+    std::unique_ptr<Tdm> dm;
+};
+
+} // namespace
+
+TEST_F(BudgetFileOperations, BackupRotationKeepsTheConfiguredNumberOfOlderCopies)
+{
+    struct Case {
+        int histories;
+        int earlier;
+        int deleted;
+    };
+    int round = 0;
+    for (const Case c : {Case{3, 5, 2}, Case{0, 2, 2}, Case{3, 1, 0}}) {
+        SCOPED_TRACE(c.histories);
+        const QString folder = home.path() + QStringLiteral("/backups%1/").arg(++round);
+        QDir().mkpath(folder);
+        dm->Storage().writeString(QStringLiteral("Backup\\Location"), folder);
+        dm->Storage().writeInteger(QStringLiteral("Backup\\Histories"), c.histories);
+        dm->ReadBackupSettings(true);
+        QStringList earlier;
+        for (int i = 0; i < c.earlier; ++i) {
+            earlier << folder + QStringLiteral("old%1.tlwf").arg(i);
+            writeFile(earlier.back(), "old");
+        }
+        const QString listPath = TBackupService::HistoryListPath(dm->CurrentBudgetFile->Alias);
+        dm->Storage().writeStringList(listPath, earlier);
+
+        ASSERT_TRUE(dm->DoBackup(true));
+        const QString copy = dm->LastBackupFileName();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("/budget_backup_\\d{8}_\\d{6}\\.tlwf$")).match(copy).hasMatch()) << copy.toStdString();
+        EXPECT_EQ(readFile(copy), readFile(file));
+        const QStringList kept = earlier.mid(c.deleted) << copy;
+        EXPECT_EQ(dm->Storage().readStringList(listPath), kept);
+        for (int i = 0; i < c.earlier; ++i)
+            EXPECT_EQ(QFileInfo::exists(earlier[i]), i >= c.deleted) << i;
+        dm->Storage().deleteSection(listPath);
+    }
+}
+
+TEST_F(BudgetFileOperations, BackupsInTheSameSecondGetNumberedNames)
+{
+    dm->Storage().writeString(QStringLiteral("Backup\\Location"), home.path() + QStringLiteral("/b"));
+    dm->ReadBackupSettings(true);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QString second = Now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+        QStringList names;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(dm->DoBackup(true));
+            names << QFileInfo(dm->LastBackupFileName()).fileName();
+        }
+        if (Now().toString(QStringLiteral("yyyyMMdd_HHmmss")) != second)
+            continue; // the clock moved on in between: try again
+        const QString base = QStringLiteral("budget_backup_") + second;
+        EXPECT_EQ(names, (QStringList{base + QStringLiteral(".tlwf"), base + QStringLiteral("_1.tlwf"),
+                                      base + QStringLiteral("_2.tlwf")}));
+        return;
+    }
+    FAIL() << "the clock never stayed within one second";
+}
+
+TEST_F(BudgetFileOperations, AutomaticBackupOnlyAfterChangesAndAFailedCopyIsTriedAgain)
+{
+    const QString listPath = TBackupService::HistoryListPath(dm->CurrentBudgetFile->Alias);
+    const QString notAFolder = home.path() + QStringLiteral("/plainfile");
+    writeFile(notAFolder, "x");
+    dm->Storage().writeString(QStringLiteral("Backup\\Location"), notAFolder);
+    dm->ReadBackupSettings(true);
+    dm->Storage().writeStringList(listPath, {QStringLiteral("/nowhere/a.tlwf")});
+    EXPECT_FALSE(dm->DoBackup(false));
+    EXPECT_TRUE(dm->Dirty);
+    EXPECT_EQ(dm->Storage().readStringList(listPath), QStringList{QStringLiteral("/nowhere/a.tlwf")});
+
+    dm->Storage().writeString(QStringLiteral("Backup\\Location"), home.path() + QStringLiteral("/ok"));
+    dm->ReadBackupSettings(true);
+    EXPECT_TRUE(dm->DoBackup(false));
+    EXPECT_FALSE(dm->Dirty);
+    EXPECT_FALSE(dm->DoBackup(false)); // nothing changed since
+}
+
+TEST_F(BudgetFileOperations, PasswordIsSetChangedAndRemovedAndNeverLeaksAnywhere)
+{
+    const QString secret = QStringLiteral("Tr0ub4dor&3 ü");
+    ASSERT_TRUE(dm->SetDBPassword(secret));
+    EXPECT_FALSE(dm->Connected());
+    EXPECT_TRUE(dm->Dirty); // the earlier change still waits for its backup
+    const QByteArray bytes = readFile(file);
+    EXPECT_FALSE(bytes.contains("groceries"));
+    EXPECT_FALSE(bytes.contains("SQLite format 3"));
+    EXPECT_FALSE(QFileInfo::exists(WorkFileName(file)));
+
+    // a fresh start needs the password; the running module keeps it
+    {
+        ScriptedPasswordPrompt none;
+        auto other = OpenTestDataModule(file, &none, &messenger);
+        EXPECT_FALSE(other->Connected());
+        EXPECT_EQ(none.asked, 1);
+    }
+    reopen();
+    EXPECT_EQ(notesIn(*dm), QStringList{QStringLiteral("groceries")});
+
+    ASSERT_TRUE(dm->SetDBPassword(QStringLiteral("second")));
+    reopen();
+    ASSERT_TRUE(dm->SetDBPassword(QString()));
+    EXPECT_TRUE(readFile(file).startsWith("SQLite format 3"));
+    ScriptedPasswordPrompt none;
+    auto plain = OpenTestDataModule(file, &none, &messenger);
+    EXPECT_TRUE(plain->Connected());
+    EXPECT_EQ(none.asked, 0);
+    EXPECT_EQ(notesIn(*plain), QStringList{QStringLiteral("groceries")});
+
+    EXPECT_FALSE(readFile(home.settingsFile()).contains(secret.toUtf8()));
+    EXPECT_FALSE(messenger.messages.join(u'\n').contains(secret));
+}
+
+TEST_F(BudgetFileOperations, CompactKeepsRowsIdsAndPasswordAndAFailureLeavesTheFile)
+{
+    addTransaction(*dm, QStringLiteral("rent"));
+    Statement(*dm->db(), QStringLiteral("DELETE FROM transactions WHERE notes = 'rent'")).execute();
+    ASSERT_TRUE(dm->SetDBPassword(QStringLiteral("pw")));
+    reopen();
+    ASSERT_TRUE(dm->CompactDatabase());
+    EXPECT_FALSE(readFile(file).contains("groceries"));
+    reopen();
+    EXPECT_EQ(notesIn(*dm), QStringList{QStringLiteral("groceries")});
+    addTransaction(*dm, QStringLiteral("next"));
+    EXPECT_EQ(dm->db()->lastInsertRowId(), 3); // the deleted row's id is not handed out again
+
+    // a work name that cannot be written: the compaction fails and the file stays in place
+    QDir().mkpath(WorkFileName(file));
+    const QByteArray before = readFile(file);
+    EXPECT_FALSE(dm->CompactDatabase());
+    EXPECT_EQ(messenger.messages.size(), 1);
+    EXPECT_EQ(readFile(file), before);
+    reopen();
+    EXPECT_EQ(notesIn(*dm).size(), 2);
+}
+
+TEST_F(BudgetFileOperations, RestoreReplacesTheFileAndTrashesTheOldOne)
+{
+    ASSERT_TRUE(dm->DoBackup(true));
+    const QString backup = dm->LastBackupFileName();
+    reopen();
+    addTransaction(*dm, QStringLiteral("after the backup"));
+    dm->DBConnectionClose();
+    const QByteArray replaced = readFile(file);
+
+    const QString notABackup = home.path() + QStringLiteral("/notes.txt");
+    writeFile(notABackup, QByteArray("just text\n").repeated(100));
+    EXPECT_FALSE(dm->RestoreDatabase(notABackup, file));
+    EXPECT_FALSE(dm->RestoreDatabase(home.path() + QStringLiteral("/missing.tlwf"), file));
+    EXPECT_FALSE(dm->RestoreDatabase(file, file));
+    EXPECT_EQ(readFile(file), replaced);
+
+    ASSERT_TRUE(dm->RestoreDatabase(backup, file));
+    reopen();
+    EXPECT_EQ(notesIn(*dm), QStringList{QStringLiteral("groceries")});
+    const QStringList trash = trashFiles(home);
+    ASSERT_EQ(trash.size(), 1);
+    EXPECT_EQ(readFile(home.path() + QStringLiteral("/.local/share/Trash/files/") + trash.front()), replaced);
+    EXPECT_FALSE(QFileInfo::exists(WorkFileName(file)));
+    EXPECT_FALSE(QFileInfo::exists(SaveFileName(file)));
+}
+
+TEST_F(BudgetFileOperations, CopyToTrashesAnExistingTargetAndRefusesTheFileItself)
+{
+    const QString target = home.path() + QStringLiteral("/copy.tlwf");
+    writeFile(target, "previous content");
+    ASSERT_TRUE(dm->SaveDatabaseCopyTo(target));
+    EXPECT_EQ(readFile(target), readFile(file));
+    EXPECT_EQ(trashFiles(home), QStringList{QStringLiteral("copy.tlwf")});
+    EXPECT_FALSE(dm->SaveDatabaseCopyTo(file));
+    reopen();
+    EXPECT_EQ(notesIn(*dm), QStringList{QStringLiteral("groceries")});
+}
+
+TEST_F(BudgetFileOperations, WorkFilesLeftByAnInterruptedReplaceAreCleanedUpOnOpening)
+{
+    dm->DBConnectionClose();
+    const QByteArray current = readFile(file);
+    writeFile(WorkFileName(file), "half a copy");
+    writeFile(SaveFileName(file), "the content a restore replaced");
+    reopen();
+    EXPECT_FALSE(QFileInfo::exists(WorkFileName(file)));
+    EXPECT_FALSE(QFileInfo::exists(SaveFileName(file)));
+    EXPECT_EQ(trashFiles(home), QStringList{QFileInfo(SaveFileName(file)).fileName()});
+
+    // the file itself gone, its saved content still there: the content takes its name back
+    dm->DBConnectionClose();
+    ASSERT_TRUE(QFile::rename(file, SaveFileName(file)));
+    reopen();
+    EXPECT_EQ(notesIn(*dm), QStringList{QStringLiteral("groceries")});
+    EXPECT_EQ(readFile(file), current);
+}
+
+TEST(BudgetFileNames, WorkAndSaveNames)
+{
+    EXPECT_EQ(WorkFileName(QStringLiteral("/d/budget.tlwf")), QStringLiteral("/d/budget.~tlwf"));
+    EXPECT_EQ(SaveFileName(QStringLiteral("/d/budget.tlwf")), QStringLiteral("/d/budget.~tlwf_"));
+    EXPECT_EQ(WorkFileName(QStringLiteral("/d/old.budget.mdb")), QStringLiteral("/d/old.budget.~mdb"));
+    EXPECT_EQ(WorkFileName(QStringLiteral("/d/budget")), QStringLiteral("/d/budget.~"));
+}

@@ -1,0 +1,147 @@
+#include "app/app_paths.h"
+#include "app/data_module.h"
+#include "app/settings_store.h"
+#include "store/budget_registry.h"
+#include "support/budget_file.h"
+#include "support/test_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TBudgetFile entry(const char16_t *alias, const QString &file = QStringLiteral("/x.tlwf"))
+{
+    return {file, QString::fromUtf16(alias)};
+}
+
+} // namespace
+
+TEST(BudgetRegistry, NewAliasIsCountedInOnePassOverTheRegistryOrder)
+{
+    TestHome home;
+    SettingsStore storage(home.settingsFile());
+    TBudgetFileRegistry registry(storage);
+    struct Case {
+        std::vector<const char16_t *> aliases;
+        const char16_t *expected;
+    };
+    const Case cases[] = {
+        {{}, u"My Finances"},
+        {{u"Household"}, u"My Finances"},
+        {{u"My Finances"}, u"My Finances 2"},
+        {{u"My Finances", u"My Finances 2"}, u"My Finances 3"},
+        {{u"My Finances 2", u"My Finances"}, u"My Finances 2"},
+        {{u"my finances"}, u"My Finances"},
+    };
+    for (const Case &c : cases) {
+        registry.GetBudgetFileList().clear();
+        for (const char16_t *alias : c.aliases)
+            registry.GetBudgetFileList().push_back(entry(alias));
+        EXPECT_EQ(registry.GetNewBudgetAlias(), QString::fromUtf16(c.expected));
+    }
+}
+
+TEST(BudgetRegistry, NewFileNameSkipsTakenNamesOfEitherExtension)
+{
+    TestHome home;
+    const QString folder = GetDataFolder(QStringLiteral("Tallowen"), QString());
+    EXPECT_EQ(TBudgetFileRegistry::GetNewBudgetFileName(false), folder + QStringLiteral("marrowby.tlwf"));
+    QFile(folder + QStringLiteral("marrowby.tlwf")).open(QIODevice::WriteOnly);
+    QFile(folder + QStringLiteral("marrowby2.mdb")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(TBudgetFileRegistry::GetNewBudgetFileName(false), folder + QStringLiteral("marrowby3.tlwf"));
+    EXPECT_EQ(TBudgetFileRegistry::GetNewBudgetFileName(true), folder + QStringLiteral("marrowby.tlwf"));
+}
+
+TEST(BudgetRegistry, SavedEntriesLoadBackAndGapsAreFilled)
+{
+    TestHome home;
+    SettingsStore storage(home.settingsFile());
+    {
+        TBudgetFileRegistry registry(storage);
+        registry.GetBudgetFileList() = {entry(u"Ünïcødé ✓ 家計簿", QStringLiteral("/a/b.tlwf")),
+                                        entry(u"second", QStringLiteral("/a/c.tlwf")),
+                                        entry(u"third", QStringLiteral("/a/d.tlwf"))};
+        registry.SaveBudgetFiles();
+    }
+    storage.deleteValue(QStringLiteral("BudgetFile\\1\\Alias"));
+    storage.writeString(QStringLiteral("BudgetFile\\2\\FileName"), QString());
+    SettingsStore reread(home.settingsFile());
+    TBudgetFileRegistry registry(reread);
+    registry.LoadBudgetFiles();
+    EXPECT_EQ(registry.GetBudgetFileList(),
+              (std::vector<TBudgetFile>{entry(u"Ünïcødé ✓ 家計簿", QStringLiteral("/a/b.tlwf")),
+                                        entry(u"File1", QStringLiteral("/a/c.tlwf"))}));
+}
+
+TEST(BudgetRegistry, StartOpensTheDefaultOrRegistersTheDataFolderFileAgain)
+{
+    TestHome home;
+    const QString marrowby = home.dataFolder() + QStringLiteral("marrowby.tlwf");
+    QDir().mkpath(home.dataFolder());
+    CreateTestBudgetFile(marrowby);
+    {
+        SettingsStore storage(home.settingsFile());
+        TBudgetFileRegistry registry(storage);
+        registry.GetBudgetFileList().push_back({marrowby, QStringLiteral("My Finances")});
+        registry.SaveBudgetFiles();
+    }
+    // no default marked: the same file is registered again under a new alias and made default
+    {
+        Tdm dm({});
+        ASSERT_EQ(dm.DataModuleCreate(), Tdm::CreateResult::Ready);
+        EXPECT_EQ(*dm.CurrentBudgetFile, (TBudgetFile{marrowby, QStringLiteral("My Finances 2")}));
+        EXPECT_EQ(dm.BudgetFiles().GetBudgetFileList().size(), 2u);
+        EXPECT_TRUE(dm.Connected());
+    }
+    // a default that exists but is not registered is registered under the next alias
+    const QString other = home.path() + QStringLiteral("/Other.tlwf");
+    CreateTestBudgetFile(other);
+    SettingsStore(home.settingsFile()).writeString(QStringLiteral("DB"), other);
+    {
+        Tdm dm({});
+        ASSERT_EQ(dm.DataModuleCreate(), Tdm::CreateResult::Ready);
+        EXPECT_EQ(*dm.CurrentBudgetFile, (TBudgetFile{other, QStringLiteral("My Finances 3")}));
+        EXPECT_TRUE(dm.BudgetFiles().IsBudgetFileDefault(*dm.CurrentBudgetFile));
+    }
+    // a default that no longer exists: the data folder's file becomes the default again
+    QFile::remove(other);
+    Tdm dm({});
+    ASSERT_EQ(dm.DataModuleCreate(), Tdm::CreateResult::Ready);
+    EXPECT_EQ(dm.CurrentBudgetFile->FileName, marrowby);
+    EXPECT_EQ(SettingsStore(home.settingsFile()).readString(QStringLiteral("DB")), marrowby);
+}
+
+TEST(BudgetRegistry, CommandLineFileCommands)
+{
+    TestHome home;
+    const QString cli = QStringLiteral(TALLOWEN_CLI_PATH);
+    const QString file = home.path() + QStringLiteral("/b.tlwf");
+    CreateTestBudgetFile(file);
+    const QStringList budget = {QStringLiteral("--budget"), file};
+
+    const ProcessResult backup = RunProgram(cli, budget + QStringList{QStringLiteral("backup")}, home);
+    ASSERT_EQ(backup.exitCode, 0) << backup.err.toStdString();
+    const QString copy = backup.out.trimmed().mid(QStringLiteral("backup ").size());
+    EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
+
+    EXPECT_EQ(RunProgram(cli, budget + QStringList{QStringLiteral("set-password")}, home, "pw\n").exitCode, 0);
+    EXPECT_EQ(RunProgram(cli, budget + QStringList{QStringLiteral("check")}, home).exitCode, 1);
+    const QStringList withPassword = budget + QStringList{QStringLiteral("--password-stdin")};
+    EXPECT_EQ(RunProgram(cli, withPassword + QStringList{QStringLiteral("compact")}, home, "pw\n").exitCode, 0);
+    EXPECT_EQ(RunProgram(cli, withPassword + QStringList{QStringLiteral("set-password")}, home, "pw\n\n").exitCode, 0);
+    EXPECT_EQ(RunProgram(cli, budget + QStringList{QStringLiteral("check")}, home).exitCode, 0);
+
+    EXPECT_EQ(RunProgram(cli, budget + QStringList{QStringLiteral("restore"), copy}, home).exitCode, 0);
+    const QString target = home.path() + QStringLiteral("/copy.tlwf");
+    EXPECT_EQ(RunProgram(cli, budget + QStringList{QStringLiteral("copy-to"), target}, home).exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(target));
+
+    RunProgram(cli, {QStringLiteral("check")}, home); // the first start registers the default file
+    const ProcessResult files = RunProgram(cli, {QStringLiteral("files")}, home);
+    EXPECT_EQ(files.exitCode, 0);
+    EXPECT_EQ(files.out, QStringLiteral("* My Finances\t") + home.dataFolder() + QStringLiteral("marrowby.tlwf\n"));
+}
