@@ -4,6 +4,7 @@
 #include "app/data_module.h"
 #include "app/desktop/single_instance.h"
 #include "app/desktop/widget_messenger.h"
+#include "ui/dialogs/form_db_password.h"
 #include "ui/main/main_window.h"
 #include "update/self_updater.h"
 
@@ -42,6 +43,8 @@ int run(QApplication &app)
     Tdm::Options options;
     options.instanceGuard = &guard;
     options.messenger = &messenger;
+    DialogPasswordPrompt passwordPrompt;
+    options.passwordPrompt = &passwordPrompt;
     options.arguments = arguments;
     Tdm dm(options);
     switch (dm.DataModuleCreate()) {
