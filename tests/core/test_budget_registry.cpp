@@ -145,3 +145,74 @@ TEST(BudgetRegistry, CommandLineFileCommands)
     EXPECT_EQ(files.exitCode, 0);
     EXPECT_EQ(files.out, QStringLiteral("* My Finances\t") + home.dataFolder() + QStringLiteral("marrowby.tlwf\n"));
 }
+
+namespace {
+
+// Answers the budget file dialog with a fixed action, putting in a file name and a backup.
+class ScriptedBudgetFileDialog : public IBudgetFileDialog
+{
+public:
+    BudgetFileAction GetBudgetFile(int, QString &fileName, QString &alias, QString &backupFile) override
+    {
+        fileName = file;
+        alias = QStringLiteral("Chosen");
+        backupFile = backup;
+        return action;
+    }
+    BudgetFileAction action = BudgetFileAction::Cancelled;
+    QString file;
+    QString backup;
+};
+
+} // namespace
+
+TEST(BudgetRegistry, AskForDatabaseCarriesOutTheDialogsChoiceAndChangeDatabaseToReopens)
+{
+    TestHome home;
+    ScriptedBudgetFileDialog dialog;
+    Tdm::Options options;
+    options.budgetFileDialog = &dialog;
+    options.countLaunch = false;
+    options.automaticBackup = false;
+    Tdm dm(options);
+    ASSERT_EQ(dm.DataModuleCreate(), Tdm::CreateResult::Ready);
+    const QString created = home.path() + QStringLiteral("/created.tlwf");
+    const QString copy = home.path() + QStringLiteral("/copy.tlwf");
+    ASSERT_TRUE(dm.SaveDatabaseCopyTo(copy));
+
+    struct Case {
+        BudgetFileAction action;
+        QString file;
+        QString backup;
+        bool result;
+    };
+    const Case cases[] = {
+        {BudgetFileAction::Cancelled, created, {}, false},
+        {BudgetFileAction::UseExisting, created, {}, false},
+        {BudgetFileAction::Create, created, {}, true},
+        {BudgetFileAction::Create, created, {}, false}, // exists now: not overwritten
+        {BudgetFileAction::UseExisting, created, {}, true},
+        {BudgetFileAction::RestoreFromBackup, home.path() + QStringLiteral("/restored.tlwf"), copy, true},
+        {BudgetFileAction::RestoreFromBackup, created, home.path() + QStringLiteral("/missing.tlwf"), false},
+    };
+    for (const Case &c : cases) {
+        dialog.action = c.action;
+        dialog.file = c.file;
+        dialog.backup = c.backup;
+        TBudgetFile entry;
+        EXPECT_EQ(dm.AskForDatabase(entry, 2), c.result) << int(c.action) << ' ' << c.file.toStdString();
+        EXPECT_EQ(entry, (TBudgetFile{c.file, QStringLiteral("Chosen")}));
+    }
+
+    const TBudgetFile restored{home.path() + QStringLiteral("/restored.tlwf"), QStringLiteral("Chosen")};
+    dm.BudgetFiles().GetBudgetFileList().push_back(restored);
+    dm.ChangeDatabaseTo(restored);
+    EXPECT_FALSE(dm.Connected());
+    EXPECT_EQ(*dm.CurrentBudgetFile, restored);
+    ASSERT_TRUE(dm.InitData());
+    EXPECT_TRUE(dm.Connected());
+    SettingsStore reread(home.settingsFile());
+    TBudgetFileRegistry registry(reread);
+    registry.LoadBudgetFiles();
+    EXPECT_EQ(registry.GetBudgetFileList().back(), restored);
+}
