@@ -25,18 +25,18 @@ bool rewriteOpenFile(BudgetConnection &connection, const QByteArray &key, IMesse
         return false;
     const QString fileName = connection.fileName();
     const QString work = WorkFileName(fileName);
-    QFile::remove(work);
+    RemoveWorkFile(work);
     try {
         ExportDatabase(*connection.db(), work, key);
     } catch (const DatabaseError &e) {
         connection.Close();
-        QFile::remove(work);
+        RemoveWorkFile(work);
         showError(messenger, e.message());
         return false;
     }
     connection.Close();
     if (QFileInfo(work).size() == 0 || !SyncFile(work) || !ReplaceFileAtomically(work, fileName)) {
-        QFile::remove(work);
+        RemoveWorkFile(work);
         return false;
     }
     return true;
@@ -103,18 +103,18 @@ bool RestoreDatabase(BudgetConnection &connection, const QString &backup, const 
     const QString work = WorkFileName(dbFileName);
     const QString save = SaveFileName(dbFileName);
     if (!CopyAndSync(backup, work)) {
-        QFile::remove(work);
+        RemoveWorkFile(work);
         return false;
     }
     const bool replacing = QFileInfo::exists(dbFileName);
     // the replaced content keeps a second name until it is safely in the trash
     if (replacing && !KeepSecondName(dbFileName, save)) {
-        QFile::remove(work);
+        RemoveWorkFile(work);
         QFile::remove(save);
         return false;
     }
     if (!ReplaceFileAtomically(work, dbFileName)) {
-        QFile::remove(work);
+        RemoveWorkFile(work);
         QFile::remove(save);
         return false;
     }

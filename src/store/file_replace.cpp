@@ -104,6 +104,13 @@ QString SaveFileName(const QString &fileName)
     return WorkFileName(fileName) + u'_';
 }
 
+void RemoveWorkFile(const QString &fileName)
+{
+    QFile::remove(fileName);
+    for (const char16_t *side : {u"-journal", u"-wal", u"-shm"})
+        QFile::remove(fileName + QString::fromUtf16(side));
+}
+
 bool SyncFile(const QString &fileName)
 {
 #ifndef Q_OS_WIN
@@ -135,14 +142,14 @@ bool CopyFileSafely(const QString &source, const QString &target, bool overwrite
     if (!overwrite && QFileInfo::exists(target))
         return false;
     const QString work = WorkFileName(target);
-    QFile::remove(work);
+    RemoveWorkFile(work);
     if (!CopyAndSync(source, work)) {
-        QFile::remove(work);
+        RemoveWorkFile(work);
         return false;
     }
     const bool ok = overwrite ? ReplaceFileAtomically(work, target) : renameNoReplace(work, target);
     if (!ok)
-        QFile::remove(work);
+        RemoveWorkFile(work);
     return ok;
 }
 
@@ -174,8 +181,8 @@ void RecoverInterruptedReplace(const QString &fileName)
 {
     const QString work = WorkFileName(fileName);
     const QString save = SaveFileName(fileName);
-    if (QFileInfo(work).isFile())
-        QFile::remove(work);
+    if (QFileInfo(work).isFile() || QFileInfo::exists(work + QStringLiteral("-journal")))
+        RemoveWorkFile(work);
     if (!QFileInfo(save).isFile())
         return;
     if (!QFileInfo::exists(fileName)) {

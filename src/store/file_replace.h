@@ -11,6 +11,10 @@
 QString WorkFileName(const QString &fileName);
 QString SaveFileName(const QString &fileName);
 
+// Deletes a work file together with the journal the engine may have left beside it (a stale
+// journal would otherwise be played back into the next work file of that name).
+void RemoveWorkFile(const QString &fileName);
+
 // Flushes a file's content to disk.
 bool SyncFile(const QString &fileName);
 

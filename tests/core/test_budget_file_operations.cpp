@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -275,4 +277,66 @@ TEST(BudgetFileNames, WorkAndSaveNames)
     EXPECT_EQ(SaveFileName(QStringLiteral("/d/budget.tlwf")), QStringLiteral("/d/budget.~tlwf_"));
     EXPECT_EQ(WorkFileName(QStringLiteral("/d/old.budget.mdb")), QStringLiteral("/d/old.budget.~mdb"));
     EXPECT_EQ(WorkFileName(QStringLiteral("/d/budget")), QStringLiteral("/d/budget.~"));
+}
+
+// The command line is killed at different moments of a compaction or a password change: every
+// time, the budget file opens afterwards (with the old or the new password) with all its rows, and
+// the next opening leaves no work files behind.
+TEST(BudgetFileCrashSafety, KilledFileOperationsLeaveAFileThatOpensWithEveryRow)
+{
+    TestHome home;
+    const QString file = home.path() + QStringLiteral("/budget.tlwf");
+    CreateTestBudgetFile(file);
+    constexpr int kRows = 20000;
+    {
+        auto db = Database::open(file);
+        Transaction tx(*db);
+        Statement insert(*db, QStringLiteral("INSERT INTO transactions (tdate, outflow, typeid, notes) VALUES ('2024-01-01', ?1, 1, ?2)"));
+        for (int i = 0; i < kRows; ++i) {
+            insert.bindAll(int64_t(i), QStringLiteral("row %1 ").arg(i).repeated(8));
+            insert.execute();
+            insert.reset();
+        }
+        tx.commit();
+    }
+    const auto rowsAfterOpening = [&](const QString &password) {
+        ScriptedPasswordPrompt prompt({password});
+        RecordingMessenger messenger;
+        auto dm = OpenTestDataModule(file, &prompt, &messenger);
+        if (!dm->Connected())
+            return -1;
+        Statement count(*dm->db(), QStringLiteral("SELECT count(*) FROM transactions"));
+        count.step();
+        return count.columnInt(0);
+    };
+
+    const QString cli = QStringLiteral(TALLOWEN_CLI_PATH);
+    int delayMs = 0;
+    for (int round = 0; round < 8; ++round, delayMs = delayMs * 2 + 10) {
+        SCOPED_TRACE(delayMs);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.configDir());
+        p.setProcessEnvironment(env);
+        const bool protect = round % 2 == 1;
+        p.start(cli, {QStringLiteral("--budget"), file, protect ? QStringLiteral("set-password") : QStringLiteral("compact")});
+        ASSERT_TRUE(p.waitForStarted());
+        if (protect)
+            p.write("pw\n");
+        p.closeWriteChannel();
+        QThread::msleep(delayMs);
+        p.kill();
+        p.waitForFinished();
+
+        const int rows = rowsAfterOpening(QStringLiteral("pw"));
+        EXPECT_EQ(rows, kRows);
+        EXPECT_FALSE(QFileInfo::exists(WorkFileName(file)));
+        EXPECT_FALSE(QFileInfo::exists(WorkFileName(file) + QStringLiteral("-journal")));
+        // back to an unprotected file for the next round
+        ScriptedPasswordPrompt prompt({QStringLiteral("pw")});
+        auto dm = OpenTestDataModule(file, &prompt, nullptr);
+        ASSERT_TRUE(dm->Connected());
+        ASSERT_TRUE(dm->SetDBPassword(QString()));
+    }
 }
