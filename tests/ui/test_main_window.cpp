@@ -52,7 +52,7 @@ TEST_F(MainWindowTest, FourTabsInOrderCaptionAndTexts)
     EXPECT_EQ(tabs->tabText(TfmMain::tabRecurring), QStringLiteral("Recurring"));
     EXPECT_EQ(tabs->tabText(TfmMain::tabCategories), QStringLiteral("Categories"));
     EXPECT_EQ(tabs->tabText(TfmMain::tabOverview), QStringLiteral("Overview"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tallowen Pro"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("My Finances - Tallowen Pro"));
     EXPECT_EQ(child<QLabel>(*window, "laSecond")->text(), QStringLiteral("Category:"));
     EXPECT_EQ(child<TSearchBox>(*window, "edSearchTransactions")->text(), QStringLiteral("Search..."));
     EXPECT_EQ(window->CurrentTransactionType(), ttExpense);

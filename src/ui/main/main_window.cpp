@@ -4,12 +4,15 @@
 #include "app/data_module.h"
 #include "app/settings_store.h"
 #include "i18n/translator.h"
+#include "ledger/daily_totals.h"
 #include "model/clock.h"
 #include "ui/main/calc_edit.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/qt_colors.h"
 #include "ui/main/search_box.h"
+#include "ui/main/table_models.h"
 #include "ui/main/total_shape.h"
+#include "ui/dialogs/transaction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +47,26 @@ int monthKey(const QDate &date)
 QString keyOf(QStringView name)
 {
     return kStoragePath + name;
+}
+
+QString mainText(int id)
+{
+    return TranslatedText(QStringLiteral("TfmMain"), id);
+}
+
+// A 16x16 swatch for a category menu item; none for a category with the default colours.
+QIcon categorySwatchIcon(const TCategory &category)
+{
+    if (!HasOwnColours(category))
+        return {};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(ToQColor(category.Color));
+    painter.setBrush(ToQColor(category.BackColor));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 4, 4);
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -72,11 +97,16 @@ TfmMain::TfmMain(Tdm &dm, QWidget *parent)
     // Commands that are not built yet stay visible but cannot be chosen.
     for (QAction *a : std::as_const(m_actions))
         a->setEnabled(false);
-    for (const char *ready : {"Transactions1", "Schedule1", "Categories1", "Overview1", "mnNetbook", "Exit1"})
-        m_actions.value(QString::fromLatin1(ready))->setEnabled(true);
+    for (const char *ready : {"Transactions1", "Schedule1", "Categories1", "Overview1", "mnNetbook", "Exit1",
+                              "sbAddNewTransaction", "btTransactionEdit", "btTransactionDelete", "sbTransCatEdit",
+                              "sbTransCatDelete", "mnChangeCategoryTo", "mnLanguage", "Settings1", "File1",
+                              "View1", "mnTools", "Help1"})
+        if (QAction *a = m_actions.value(QString::fromLatin1(ready)))
+            a->setEnabled(true);
     BitBtn2->setEnabled(false);
     btAddSchedule->setEnabled(false);
 
+    BindModels();
     ApplyTexts();
     ConnectSignals();
 
@@ -94,6 +124,10 @@ TfmMain::TfmMain(Tdm &dm, QWidget *parent)
     edDate->setDate(Today());
     m_currentMonth = monthKey(mcActivityCalendar->selectedDate());
     UpdateCurrentPeriod();
+    if (connected()) {
+        RefreshExpectedTotalsDisplay();
+        m_dm.UpdateMonth(Today());
+    }
 
     DoubleClickDay = false;
     DoubleClickDate = QDate();
@@ -110,7 +144,51 @@ TfmMain::TfmMain(Tdm &dm, QWidget *parent)
         InitNetbookMode(s->availableGeometry());
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain()
+{
+    GetTranslator().RemoveForm(this);
+}
+
+bool TfmMain::connected() const
+{
+    return m_dm.CheckConnection();
+}
+
+void TfmMain::BindModels()
+{
+    m_transactionsModel = new TransactionsModel(m_dm.tmTransactions(), TransactionsModel::transactionColumns(), this);
+    m_transactionsModel->setItalicAutoRows(true);
+    // The transactions list sorts through the data module, which keeps the sort across reloads.
+    m_transactionsModel->setSortHandler([this](const QString &field, bool descending) {
+        m_dm.SortMemoryDataset(field + u";tid", descending ? 1 : 0);
+    });
+    grTransactions->setWorkingModel(m_transactionsModel);
+    grTransactions->setFillColumn(2);
+    m_categoriesModel = new CategorySummaryModel(m_dm.quCategories(), this);
+    grCategories->setWorkingModel(m_categoriesModel);
+    m_transCatModel = new TransactionsModel(m_dm.quTransCat(), TransactionsModel::categoryTransactionColumns(), this);
+    grTransCat->setWorkingModel(m_transCatModel);
+    const auto lookup = [this](int id) -> const TCategory * { return m_dm.GetCategoryById(0, id); };
+    for (TMainGrid *grid : {grTransactions, grSchedule, grCategories, grTransCat})
+        grid->gridDelegate()->setCategoryLookup(lookup);
+    auto *comboSwatches = new TGridDelegate(cbCategory);
+    comboSwatches->setCategoryLookup(lookup);
+    cbCategory->setItemDelegate(comboSwatches);
+
+    grTransactions->setContextMenuPolicy(Qt::CustomContextMenu);
+    grTransCat->setContextMenuPolicy(Qt::CustomContextMenu);
+    grCategories->setContextMenuPolicy(Qt::CustomContextMenu);
+    grSchedule->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TfmMain::PostTranslate()
+{
+    for (WorkingTableModel *model : {static_cast<WorkingTableModel *>(m_transactionsModel),
+                                     static_cast<WorkingTableModel *>(m_transCatModel),
+                                     static_cast<WorkingTableModel *>(m_categoriesModel)})
+        if (model)
+            model->retranslate();
+}
 
 SettingsStore &TfmMain::Storage()
 {
@@ -164,6 +242,73 @@ void TfmMain::ConnectSignals()
         TSearchBox *box;
         TMainGrid *grid;
     } searches[] = {{edSearchTransactions, grTransactions}, {edSearchSchedule, grSchedule}, {edSearchCategories, grCategories}};
+    connect(edSearchTransactions, &TSearchBox::filterChanged, this, [this](const QString &text) {
+        if (connected())
+            m_dm.SetViewFilter(veTransactions, text);
+    });
+    connect(edSearchCategories, &TSearchBox::filterChanged, this, [this](const QString &text) {
+        if (connected())
+            m_dm.SetViewFilter(veCategories, text);
+    });
+    connect(edSearchSchedule, &TSearchBox::filterChanged, this, [this](const QString &text) {
+        m_dm.SetViewFilter(veSchedule, text);
+    });
+
+    connect(btAddTransaction, &QPushButton::clicked, this, &TfmMain::btAddTransactionClick);
+    connect(edAmount, &TCalcEdit::enterPressed, this, [this] {
+        btAddTransactionClick();
+        cbCategory->setFocus();
+    });
+    connect(cbCategory, &QComboBox::activated, this, &TfmMain::cbCategorySelect);
+    connect(cbCategory, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index < cbCategory->count() - 1)
+            lastFirstItemIndex = index;
+        m_transactionsModel->setHighlightedName(index >= 0 ? cbCategory->currentText() : QString());
+    });
+    connect(sbAddNewTransaction, &QAction::triggered, this, &TfmMain::sbAddNewTransactionClick);
+    connect(btTransactionEdit, &QAction::triggered, this, [this] {
+        if (connected())
+            EditCurrentTransaction(m_dm.tmTransactions());
+    });
+    connect(btTransactionDelete, &QAction::triggered, this, [this] {
+        if (connected())
+            DeleteSelectedTransactions(grTransactions);
+    });
+    connect(sbTransCatEdit, &QAction::triggered, this, [this] {
+        if (connected())
+            EditCurrentTransaction(m_dm.quTransCat());
+    });
+    connect(sbTransCatDelete, &QAction::triggered, this, [this] {
+        if (connected())
+            DeleteSelectedTransactions(grTransCat);
+    });
+    connect(grTransactions, &TMainGrid::rowDoubleClicked, this, [this] {
+        if (connected())
+            EditCurrentTransaction(m_dm.tmTransactions());
+    });
+    connect(grTransCat, &TMainGrid::rowDoubleClicked, this, [this] {
+        if (connected())
+            EditCurrentTransaction(m_dm.quTransCat());
+    });
+    connect(grTransactions, &TMainGrid::deletePressed, btTransactionDelete, &QAction::trigger);
+    connect(grTransCat, &TMainGrid::deletePressed, sbTransCatDelete, &QAction::trigger);
+    connect(grTransactions, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        BuildChangeCategoryMenu();
+        pmTransCategory->popup(grTransactions->viewport()->mapToGlobal(pos));
+    });
+    connect(grTransCat, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        pmTransCatCategory->popup(grTransCat->viewport()->mapToGlobal(pos));
+    });
+    connect(grCategories, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        pmCategoriesGrid->popup(grCategories->viewport()->mapToGlobal(pos));
+    });
+    connect(grSchedule, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        pmSchedule->popup(grSchedule->viewport()->mapToGlobal(pos));
+    });
+    // The day totals follow the current transaction.
+    connect(&m_dm.tmTransactions(), &MemoryTableBase::currentRowChanged, this, [this] { UpdateDayTotals(); });
+    connect(mnLanguage, &QMenu::aboutToShow, this, &TfmMain::mnLanguageClick);
+
     for (const auto &s : searches) {
         TSearchBox *box = s.box;
         TMainGrid *grid = s.grid;
@@ -216,6 +361,7 @@ void TfmMain::RefreshDirtyViews(bool force)
 
 void TfmMain::RefreshTransactionsView()
 {
+    m_dm.RefreshTransactions(0);
     DirtyTransactions = false;
     Q_EMIT viewRefreshed(dfTransactions);
 }
@@ -230,8 +376,12 @@ void TfmMain::RefreshRecurringView()
 
 void TfmMain::RefreshCategoriesView()
 {
-    DirtyCategories = false;
     grTransCat->clearSelection();
+    const CategorySummaryRow *current = m_dm.quCategories().current();
+    // -1 keeps the summary's own current category.
+    const int catid = m_pcMain->currentIndex() == tabCategories && current ? current->catid.value_or(0) : -1;
+    m_dm.RefreshCategories(catid);
+    DirtyCategories = false;
     Q_EMIT viewRefreshed(dfCategories);
 }
 
@@ -244,10 +394,11 @@ void TfmMain::RefreshOverview()
 void TfmMain::RefreshActualTotalsDisplay()
 {
     DirtyActualTotals = false;
+    m_dm.RefreshActualTotals();
     const QLocale locale;
-    const Money totalIn;
-    const Money totalOut;
-    const Money runningTotal;
+    const Money totalIn = m_dm.TotalIn();
+    const Money totalOut = m_dm.TotalOut();
+    const Money runningTotal = m_dm.RunningTotal();
     laIncome->setText(totalIn.format(locale));
     laExpenses->setText(totalOut.format(locale));
     ShapeNetIncome->setText((totalIn - totalOut).format(locale));
@@ -268,9 +419,10 @@ void TfmMain::RefreshActualTotalsDisplay()
 void TfmMain::RefreshExpectedTotalsDisplay()
 {
     DirtyScheduleTotals = false;
+    m_dm.RefreshExpectedTotals();
     const QLocale locale;
-    const Money expectedIn;
-    const Money expectedOut;
+    const Money expectedIn = m_dm.ExpectedIn();
+    const Money expectedOut = m_dm.ExpectedOut();
     laExpectedIncome->setText(expectedIn.format(locale));
     laExpectedExpense->setText(expectedOut.format(locale));
     laExpectedIncomeBottom->setText(laExpectedIncome->text());
@@ -282,11 +434,11 @@ void TfmMain::RefreshExpectedTotalsDisplay()
 void TfmMain::UpdateExpectedTotalLine()
 {
     const QLocale locale;
-    const Money netIncome;
-    const Money expectedIn;
-    const Money expectedOut;
-    const Money totalIn;
-    const Money totalOut;
+    const Money netIncome = m_dm.NetIncome();
+    const Money expectedIn = m_dm.ExpectedIn();
+    const Money expectedOut = m_dm.ExpectedOut();
+    const Money totalIn = m_dm.TotalIn();
+    const Money totalOut = m_dm.TotalOut();
     const Money expectedNet = netIncome + expectedIn - expectedOut;
     ShapeExpectedTotal->setText(expectedNet.format(locale));
     ShapeExpectedTotal->setShapeColor(TotalsColor(totalIn + expectedIn, totalOut + expectedOut));
@@ -303,10 +455,17 @@ void TfmMain::UpdateExpectedTotalLine()
 
 void TfmMain::UpdateDayTotals()
 {
-    const QDate day = DoubleClickDay ? DoubleClickDate : mcActivityCalendar->selectedDate();
-    const Money income;
-    const Money expense;
-    const Money refund;
+    QDate day = mcActivityCalendar->selectedDate();
+    if (DoubleClickDay)
+        day = DoubleClickDate;
+    else if (const TransactionRow *row = m_dm.tmTransactions().current(); row && row->tdate.isValid())
+        day = row->tdate;
+    // The daily totals describe the shown month only.
+    const bool inMonth = day >= m_currentSDate && day <= m_currentEDate;
+    const TDailyTotals &totals = m_dm.DailyTotals();
+    const Money income = inMonth ? totals.GetTotalIncome(day.day()) : Money();
+    const Money expense = inMonth ? totals.GetTotalExpense(day.day()) : Money();
+    const Money refund = inMonth ? totals.GetTotalRefund(day.day()) : Money();
     const QLocale locale;
     QString name;
     if (day == Today())
@@ -344,10 +503,13 @@ void TfmMain::UpdateCurrentPeriod()
 void TfmMain::ChangeMonth()
 {
     UpdateCurrentPeriod();
+    const QDate date = mcActivityCalendar->selectedDate();
+    m_dm.UpdateMonth(date);
     DoubleClickDay = false;
     UpdateCalendarCursor();
     MarkDirty(dfAll);
     grTransactions->clearSelection();
+    m_dm.LocateDate(date);
 }
 
 void TfmMain::ShowMonthOf(const QDate &date)
@@ -381,7 +543,10 @@ void TfmMain::mcActivityCalendarClick(const QDate &date)
         ChangeMonth();
     } else if (DoubleClickDay) {
         DoubleClickDate = date;
+        m_dm.UpdateDays(date);
         MarkDirty(dfAll);
+    } else {
+        m_dm.LocateDate(date);
     }
     edDate->setDate(date);
 }
@@ -395,11 +560,16 @@ void TfmMain::mcActivityCalendarDblClick(const QDate &date)
         DoubleClickDate = date;
     }
     DoubleClickDay = !DoubleClickDay;
-    MarkDirty(dfTransactions);
-    if (DoubleClickDay)
+    if (DoubleClickDay) {
+        m_dm.UpdateDays(date);
+        MarkDirty(dfTransactions);
         UpdateDayTotals();
-    else
+    } else {
+        m_dm.UpdateMonth(date);
+        MarkDirty(dfTransactions);
         grTransactions->clearSelection();
+        m_dm.LocateDate(date);
+    }
     UpdateCalendarCursor();
 }
 
@@ -413,8 +583,15 @@ void TfmMain::UpdateCalendarCursor()
 void TfmMain::ChangeViewForTransaction(const TTransaction &t)
 {
     ShowMonthOf(t.Date);
+    // A search that would hide the transaction is cleared, so that the row stays in view.
+    if (!edSearchTransactions->showsHint()) {
+        const QString filter = edSearchTransactions->text().trimmed().toLower();
+        if (!Tdm::TestFilter(filter, m_dm.GetCategoryNameById(0, t.Category), t.Notes, t.AmountIn, t.AmountOut))
+            ClearSearchTransactionsTextBox();
+    }
     MarkDirty(dfAll & ~dfRecurring);
-    grTransactions->locateKey(t.Id);
+    const int id = t.Id;
+    m_dm.tmTransactions().locate([id](const TransactionRow &row) { return row.tid == id; });
 }
 
 void TfmMain::ChangeViewForSchedule(const TSchedule &s)
@@ -449,7 +626,8 @@ void TfmMain::ReloadAfterFileChange()
 
 bool TfmMain::EnsureConnected()
 {
-    return true;
+    // The budget file manager comes with the file commands; until then there is nothing to offer.
+    return connected();
 }
 
 // --- sidebar ---
@@ -476,8 +654,228 @@ void TfmMain::rbOutFlowClick(QRadioButton *rb)
     const int oldType = cbCategory->property("tag").toInt();
     const int oldIndex = cbCategory->currentIndex();
     cbCategory->setProperty("tag", newType);
+    FillCategoryCombo(cbCategory, m_dm, newType);
+    // Expense and refund share a list, so the category stays; the income list starts at the top.
     if (cbCategory->count() > 0 && cbCategory->currentIndex() < 0)
-        cbCategory->setCurrentIndex(newType == oldType && oldIndex >= 0 ? oldIndex : 0);
+        cbCategory->setCurrentIndex(newType == oldType && oldIndex >= 0 && oldIndex < cbCategory->count() ? oldIndex : 0);
+}
+
+void TfmMain::ResetCategoryCombo(int aType, QComboBox *aComboBox, int defaultItem, int NewId)
+{
+    aComboBox->setProperty("tag", aType);
+    int keepId = 0;
+    if (aComboBox->currentIndex() >= 0 && NewId == 0)
+        keepId = m_dm.GetCategoryId(aType, aComboBox->currentIndex());
+    FillCategoryCombo(aComboBox, m_dm, aType);
+    int index = -1;
+    if (NewId >= 1)
+        index = m_dm.GetCategoryIndex(aType, NewId);
+    else if (keepId >= 1)
+        index = m_dm.GetCategoryIndex(aType, keepId);
+    if (index < 0 && defaultItem >= 0 && aComboBox->count() > 0)
+        index = std::min(defaultItem, aComboBox->count() - 1) == defaultItem ? defaultItem : 0;
+    aComboBox->setCurrentIndex(index);
+}
+
+void TfmMain::RefreshAllCombos(QWidget *currentControl, int NewId)
+{
+    int id = NewId;
+    if (currentControl != cbCategory)
+        id = m_dm.GetCategoryId(cbCategory->property("tag").toInt(), cbCategory->currentIndex());
+    ResetCategoryCombo(cbCategory->property("tag").toInt(), cbCategory, 0, id);
+    MarkDirty(dfCategories);
+}
+
+int TfmMain::AddCategory(int aType)
+{
+    // The category editor comes with the category commands; until then no category is made.
+    Q_UNUSED(aType);
+    return -1;
+}
+
+int TfmMain::AddCategoryToComboBox()
+{
+    const int newId = EnsureConnected() ? AddCategory(CurrentTransactionType()) : -1;
+    if (newId <= 0) {
+        if (lastFirstItemIndex >= 0 && lastFirstItemIndex < cbCategory->count())
+            cbCategory->setCurrentIndex(lastFirstItemIndex);
+        return 0;
+    }
+    const int newType = m_dm.GetCategoryTypeById(0, newId);
+    if (newType != CategoryTypeForTransactionType(CurrentTransactionType()))
+        rbClicked(newType == ctIncomeCategory ? rbInFlow : rbOutFlow);
+    RefreshAllCombos(nullptr, 0);
+    const int index = m_dm.GetCategoryIndex(cbCategory->property("tag").toInt(), newId);
+    if (index >= 0)
+        cbCategory->setCurrentIndex(index);
+    else if (lastFirstItemIndex >= 0 && lastFirstItemIndex < cbCategory->count())
+        cbCategory->setCurrentIndex(lastFirstItemIndex);
+    return newId;
+}
+
+void TfmMain::cbCategorySelect(int index)
+{
+    if (index == cbCategory->count() - 1)
+        AddCategoryToComboBox();
+    if (m_pcMain->currentIndex() == tabTransactions)
+        grTransactions->viewport()->update();
+}
+
+bool TfmMain::ConfirmAmount(Money aValue)
+{
+    if (!aValue.isZero())
+        return true;
+    IMessenger *messenger = m_dm.messenger();
+    return messenger
+           && messenger->ShowMessage(mainText(29118), MessageIcon::Warning, MessageButtons::YesNo, MessageAnswer::No)
+                  == MessageAnswer::Yes;
+}
+
+void TfmMain::btAddTransactionClick()
+{
+    if (!EnsureConnected())
+        return;
+    if (!ConfirmAmount(edAmount->value()))
+        return;
+    grTransactions->clearSelection();
+    TTransaction t;
+    m_dm.AssignTransaction(t, edDate->date(), CurrentTransactionType(), cbCategory->currentIndex(), edAmount->value(),
+                           edNotes->toPlainText());
+    AddTransaction(t);
+}
+
+bool TfmMain::AddTransaction(TTransaction &t)
+{
+    if (m_dm.AddTransactionToDB(t) <= 0)
+        return false;
+    edAmount->setValue(Money());
+    edNotes->clear();
+    ChangeViewForTransaction(t);
+    return true;
+}
+
+void TfmMain::sbAddNewTransactionClick()
+{
+    if (!EnsureConnected())
+        return;
+    TTransaction t;
+    if (TfmTransaction::EditTransaction(t, m_dm, this, [this](int type) { return AddCategory(type); }))
+        AddTransaction(t);
+}
+
+int TfmMain::EditCurrentTransaction(TransactionTable &table)
+{
+    const TransactionRow *row = table.current();
+    TTransaction t;
+    if (!row || !m_dm.GetTransactionData(row->tid, t))
+        return 0;
+    if (!TfmTransaction::EditTransaction(t, m_dm, this, [this](int type) { return AddCategory(type); }))
+        return 0;
+    m_dm.UpdateTransactionInDB(t);
+    ChangeViewForTransaction(t);
+    return 1;
+}
+
+bool TfmMain::DeleteSelectedTransactions(TMainGrid *grid)
+{
+    auto *model = static_cast<TransactionsModel *>(grid->workingModel());
+    TransactionTable &table = model->table();
+    const TransactionRow *current = table.current();
+    const int tid = current ? current->tid : 0;
+    QDate lastDate = current ? current->tdate : QDate();
+    const QList<int> selected = grid->selectedRowNumbers();
+    if (selected.size() <= 1 && tid <= 0)
+        return false;
+    IMessenger *messenger = m_dm.messenger();
+    if (!messenger
+        || messenger->ShowMessage(mainText(29089), MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No)
+               != MessageAnswer::Yes)
+        return false;
+    // The rows to delete, read before anything moves.
+    QList<std::pair<int, QDate>> victims;
+    if (selected.size() < 2) {
+        victims.append({tid, lastDate});
+    } else {
+        for (const int row : selected)
+            victims.append({table.row(row).tid, table.row(row).tdate});
+    }
+    const MemoryTableBase::ViewHold hold(table);
+    const int neighbour = table.neighborValue(QStringLiteral("tid")).toInt();
+    for (const auto &[id, date] : std::as_const(victims)) {
+        try {
+            m_dm.DeleteTransaction(id);
+            lastDate = date;
+        } catch (const std::exception &) {
+            // One row that cannot be deleted does not keep the others.
+            if (victims.size() < 2)
+                throw;
+        }
+    }
+    MarkDirty(dfAll);
+    if (m_pcMain->currentIndex() != tabCategories || &table != &m_dm.quTransCat())
+        m_dm.RefreshTransactions(neighbour);
+    if (neighbour > 0)
+        table.locate([neighbour](const TransactionRow &r) { return r.tid == neighbour; });
+    ShowMonthOf(lastDate);
+    return true;
+}
+
+void TfmMain::BuildChangeCategoryMenu()
+{
+    mnChangeCategoryTo->clear();
+    const TransactionRow *row = m_dm.tmTransactions().isOpen() ? m_dm.tmTransactions().current() : nullptr;
+    int type = row ? row->typeId : 0;
+    if (type == ttRefund)
+        type = ttExpense;
+    const TCategoryList *list = m_dm.GetCategoryList(type);
+    const int count = list ? static_cast<int>(list->size()) : 0;
+    // The expense and income lists open with "Unknown" and close with "Add new...".
+    const int first = type == 0 ? 0 : 1;
+    const int last = type == 0 ? count : count - 1;
+    for (int i = first; i < last; ++i) {
+        const TCategory *c = list->at(i);
+        QAction *item = mnChangeCategoryTo->addAction(categorySwatchIcon(*c), c->Name);
+        const int id = c->Id;
+        connect(item, &QAction::triggered, this, [this, id] {
+            m_dm.UpdateTransactionCategory(id);
+            MarkDirty(dfAll & ~dfTransactions);
+        });
+    }
+    if (count > 0)
+        mnChangeCategoryTo->addSeparator();
+    QAction *addNew = mnChangeCategoryTo->addAction(mainText(29083));
+    // The category editor is not there yet.
+    addNew->setEnabled(false);
+    mnChangeCategoryTo->menuAction()->setEnabled(row != nullptr);
+}
+
+void TfmMain::mnLanguageClick()
+{
+    for (QAction *a : mnLanguage->actions())
+        if (a->objectName() != u"mnAddEditTranslation")
+            mnLanguage->removeAction(a), a->deleteLater();
+    const TVavozozTranslator &translator = GetTranslator();
+    for (const TMyLocaleInfo &info : translator.GetAvailableLanguages()) {
+        QAction *item = mnLanguage->addAction(info.Caption);
+        item->setCheckable(true);
+        item->setToolTip(info.CountryLanguage);
+        item->setChecked(info.CountryLanguage.compare(translator.Language(), Qt::CaseInsensitive) == 0);
+        const QString code = info.CountryLanguage;
+        connect(item, &QAction::triggered, this, [this, code] { SwitchLanguage(code); });
+    }
+}
+
+void TfmMain::SwitchLanguage(const QString &code)
+{
+    if (!m_dm.SwitchLanguage(code))
+        return;
+    m_dm.LoadCategories();
+    RefreshAllCombos(nullptr, 0);
+}
+
+void TfmMain::CheckEmptyCategories()
+{
+    // The initial category setup comes later; until then an empty list stays empty.
 }
 
 TSearchBox *TfmMain::searchBoxOfTab(int tab) const
@@ -518,7 +916,10 @@ void TfmMain::sbCloseClick()
 
 void TfmMain::UpdateCaption()
 {
-    setWindowTitle(ProductDisplayName());
+    if (m_dm.CurrentBudgetFile)
+        setWindowTitle(QStringLiteral("%1 - %2").arg(m_dm.CurrentBudgetFile->Alias, ProductDisplayName()));
+    else
+        setWindowTitle(ProductDisplayName());
 }
 
 void TfmMain::SetNetbookMode(bool on)
@@ -617,6 +1018,10 @@ void TfmMain::FormActivate()
     if (!ActiveFirstTime)
         return;
     ActiveFirstTime = false;
+    // The approval of due recurring items comes with the approval window; it finds nothing to do
+    // until then.
+    m_dm.RestoreLastTransactionId([this](const QDate &date) { DateUpdateCallback(date); });
+    CheckEmptyCategories();
 }
 
 void TfmMain::BringToFront()
@@ -631,6 +1036,7 @@ void TfmMain::BringToFront()
 void TfmMain::closeEvent(QCloseEvent *event)
 {
     SaveSettings();
+    m_dm.SaveCurrentTransactionId();
     event->accept();
 }
 

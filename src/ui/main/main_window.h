@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/translator.h"
+#include "ledger/transaction_row.h"
 #include "model/business_model.h"
 
 #include <QDate>
@@ -22,6 +24,8 @@ class QToolButton;
 class QWidget;
 class SettingsStore;
 class TCalcEdit;
+class TransactionsModel;
+class CategorySummaryModel;
 class TMainGrid;
 class TSearchBox;
 class TTotalShape;
@@ -32,7 +36,7 @@ class Tdm;
 // list is a view over the data module's working tables and queries, every figure comes from the
 // data module. What it owns is the layout, the displayed period, which view needs a refresh
 // when, the window settings under "fmMain\", the keyboard routing and the netbook layout.
-class TfmMain : public QMainWindow
+class TfmMain : public QMainWindow, public ITranslatable
 {
     Q_OBJECT
 public:
@@ -52,9 +56,9 @@ public:
     ~TfmMain() override;
 
     // Translation: the window's section of the language file and one text by id.
-    QString GetTranslateSectionName() const { return QStringLiteral("TfmMain"); }
-    void Translate(int id, const QString &text);
-    void PostTranslate() {}
+    QString GetTranslateSectionName() const override { return QStringLiteral("TfmMain"); }
+    void Translate(int id, const QString &text) override;
+    void PostTranslate() override;
 
     // Raises the dirty flag of every bit in `mask` (never clears one); with `refreshNow` the
     // refresh pass runs at once. `force` also refreshes the views of hidden tabs (not the charts).
@@ -99,6 +103,21 @@ public:
     // The first activation: approval of due recurring items, the last current transaction and
     // the category check. Later calls do nothing.
     void FormActivate();
+
+    // Commands on transactions.
+    // Stores a new transaction; on success clears the quick-add amount and notes and shows it.
+    bool AddTransaction(TTransaction &t);
+    // Opens the editor on the current row of `table`; 1 when saved, else 0.
+    int EditCurrentTransaction(TransactionTable &table);
+    // Deletes the selected transactions of a grid after asking; true when anything was deleted.
+    bool DeleteSelectedTransactions(TMainGrid *grid);
+    void btAddTransactionClick();
+    void sbAddNewTransactionClick();
+    // Opens the category editor for new categories of a type; the last new id, or -1.
+    int AddCategory(int aType);
+    void RefreshAllCombos(QWidget *currentControl, int NewId);
+    void ResetCategoryCombo(int aType, QComboBox *aComboBox, int defaultItem, int NewId);
+    void SwitchLanguage(const QString &code);
 
     SettingsStore &Storage();
     QTabWidget *pcMain() const { return m_pcMain; }
@@ -154,6 +173,15 @@ private:
     void ClearSearchTransactionsTextBox();
     void ClearSearchScheduleTextBox();
     void sbCloseClick();
+    bool connected() const;
+    bool ConfirmAmount(Money aValue);
+    void CheckEmptyCategories();
+    int AddCategoryToComboBox();
+    void cbCategorySelect(int index);
+    void BuildChangeCategoryMenu();
+    void mnLanguageClick();
+    void BindModels();
+    void UpdateCommandStates();
 
     Tdm &m_dm;
 
@@ -298,4 +326,7 @@ private:
     // Every translatable action by text id; several actions can share one id.
     QMultiHash<int, QAction *> m_actionTexts;
     QHash<QString, QAction *> m_actions;
+    TransactionsModel *m_transactionsModel = nullptr;
+    TransactionsModel *m_transCatModel = nullptr;
+    CategorySummaryModel *m_categoriesModel = nullptr;
 };

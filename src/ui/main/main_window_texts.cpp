@@ -34,9 +34,10 @@ QString withColon(const QString &text)
 
 void TfmMain::ApplyTexts()
 {
+    // The English texts first: a language file may lack some lines, and "default" reads none.
     for (const int id : kTextIds)
-        Translate(id, TranslatedText(GetTranslateSectionName(), id));
-    PostTranslate();
+        Translate(id, EnglishText(GetTranslateSectionName(), id));
+    GetTranslator().Translate(this);
 }
 
 void TfmMain::Translate(int id, const QString &text)
