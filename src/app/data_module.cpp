@@ -2,6 +2,7 @@
 
 #include "app/app_paths.h"
 #include "i18n/translator.h"
+#include "import/category_import_patterns.h"
 #include "store/application_schema.h"
 #include "store/backup_service.h"
 #include "store/budget_file_operations.h"
@@ -363,4 +364,18 @@ QVariant Tdm::GetOnePrepare(const QString &sql, const QDate &FromDate, const QDa
 std::unique_ptr<Statement> Tdm::GetTable(const QString &aTable) const
 {
     return ::GetTable(db(), aTable);
+// --- statement import ---
+
+TCategoryImportPatterns &Tdm::CategoryImportPatterns()
+{
+    if (!m_importPatterns) {
+        m_importPatterns = std::make_unique<TCategoryImportPatterns>(
+            LedgerContext{[this] { return db(); }, [this] { MarkFileChanged(); }});
+    }
+    return *m_importPatterns;
+}
+
+void Tdm::LoadCategoryImportPatterns()
+{
+    CategoryImportPatterns().LoadCategoryImportPatterns();
 }

@@ -29,6 +29,7 @@ class TApplicationSchema;
 class TBudgetFileRegistry;
 class TBackupService;
 class Statement;
+class TCategoryImportPatterns;
 
 // The data module: owns the settings store, the open budget file and every ledger list, and is
 // what windows and the command line call. Each area's work lives in its own class; Tdm keeps the
@@ -256,6 +257,11 @@ private:
     // --- end of ledger ---
 
 public:
+    // --- statement import (src/import) ---
+    // The learned import patterns of the open file, loaded by LoadCategoryImportPatterns.
+    TCategoryImportPatterns &CategoryImportPatterns();
+    void LoadCategoryImportPatterns();
+
 private:
     QHash<int, QString> m_tdmTexts;
 
@@ -271,4 +277,7 @@ private:
     BudgetConnection::OpenStatus m_lastOpenStatus = BudgetConnection::OpenStatus::FileMissing;
     std::unique_ptr<TBackupService> m_backups;
     QString m_lastBackupFileName;
+
+    // --- statement import ---
+    std::unique_ptr<TCategoryImportPatterns> m_importPatterns;
 };

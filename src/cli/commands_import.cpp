@@ -2,10 +2,14 @@
 
 #include "cli/cli.h"
 
+#include "import/category_import_patterns.h"
 #include "import/date_helper.h"
+#include "import/import_session.h"
 #include "import/import_parser.h"
 #include "import/qif_parser.h"
 #include "import/utils_csv.h"
+#include "ledger/category_store.h"
+#include "ledger/transaction_store.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -192,12 +196,89 @@ int runParse(CliContext &ctx, CommandArgs &args)
     return 0;
 }
 
+int runImport(CliContext &ctx, CommandArgs &args)
+{
+    StatementOptions o = takeStatementOptions(args);
+    const bool dryRun = args.flag(QStringLiteral("--dry-run"));
+    const bool noLearn = args.flag(QStringLiteral("--no-learn"));
+    const bool all = args.flag(QStringLiteral("--all"));
+    o.file = args.positional(QStringLiteral("FILE"));
+    args.finish();
+    if (!QFileInfo::exists(o.file))
+        throw CommandError(QStringLiteral("no such file: ") + o.file);
+    const QString kind = StatementKindOf(o.file);
+    if (!QStringList{u"QIF"_qs, u"OFX"_qs, u"QFX"_qs, u"QBO"_qs, u"OFC"_qs, u"CSV"_qs}.contains(kind))
+        throw CommandError(QStringLiteral("not a statement file (QIF, OFX, QFX, QBO, OFC, CSV): ") + o.file);
+
+    Tdm &dm = ctx.dm();
+    const LedgerContext context{[&dm] { return dm.db(); }, [&dm] { dm.MarkFileChanged(); }};
+    CategoryStore categories(context);
+    categories.LoadCategories();
+    TransactionStore transactions(context, categories);
+    dm.LoadCategoryImportPatterns();
+
+    TImportSession session(context, categories, transactions, dm.CategoryImportPatterns());
+    session.LearnEnabled = !noLearn;
+    CliCsvMapping mapping(separatorOf(o.csvSeparator), o.csvMap);
+    try {
+        session.ShowFile(o.file, mapping, o.dateOrder);
+    } catch (const StatementFileError &e) {
+        throw CommandError(QString::fromUtf8(e.what()));
+    }
+    if (all)
+        session.SelectAll(true);
+
+    int byPattern = 0;
+    int offered = 0;
+    for (const TImportSession::Row &r : session.Rows()) {
+        if (r.record.Category > 0 && !r.categoryFromFile)
+            ++byPattern;
+        offered += r.checked ? 1 : 0;
+    }
+    int stored = 0;
+    if (!dryRun) {
+        session.AddImportedTransactions([&transactions, &stored](TTransaction &t) {
+            ++stored;
+            return transactions.AddTransactionToDB(t);
+        });
+    }
+    const int read = static_cast<int>(session.Rows().size());
+    const int unreadable = session.UnreadableAmountCount();
+    if (ctx.json()) {
+        QJsonObject result;
+        result[u"read"] = read;
+        result[u"alreadyImported"] = session.AlreadyImportedCount();
+        result[u"stored"] = dryRun ? 0 : stored;
+        result[u"wouldStore"] = offered;
+        result[u"categorisedByFile"] = session.CategorisedFromFileCount();
+        result[u"categorisedByPattern"] = byPattern;
+        result[u"unreadableAmounts"] = unreadable;
+        ctx.printJson(result);
+    } else {
+        QTextStream &out = ctx.out();
+        out << "read: " << read << '\n'
+            << "already imported: " << session.AlreadyImportedCount() << '\n'
+            << (dryRun ? "would store: " : "stored: ") << (dryRun ? offered : stored) << '\n'
+            << "categorised by file category: " << session.CategorisedFromFileCount() << '\n'
+            << "categorised by learned pattern: " << byPattern << '\n';
+        if (unreadable > 0)
+            out << "unreadable amounts (stored as 0): " << unreadable << '\n';
+    }
+    return 0;
+}
+
 const CommandRegistrar registrar{
     {QStringLiteral("parse"),
      QStringLiteral("FILE [--date-order m/d/y|d/m/y|y/m/d] [--csv-separator C] "
                     "[--csv-map date=COL,amount=COL,in=COL,out=COL,payee=COL,memo=COL,check=COL,reference=COL,category=COL]"),
      QStringLiteral("print every transaction of a statement file as one JSON object per line"),
      runParse},
+    {QStringLiteral("import"),
+     QStringLiteral("FILE [--date-order m/d/y|d/m/y|y/m/d] [--csv-separator C] [--csv-map …] "
+                    "[--dry-run] [--no-learn] [--all]"),
+     QStringLiteral("import a statement file as the import window would on \"Proceed\"; "
+                    "--all also takes card payments"),
+     runImport},
 };
 
 } // namespace

@@ -1,0 +1,187 @@
+#include "import/import_session.h"
+
+#include "import/category_import_patterns.h"
+#include "import/date_helper.h"
+#include "import/import_parser.h"
+#include "import/utils_csv.h"
+#include "ledger/category_store.h"
+#include "ledger/transaction_store.h"
+#include "model/clock.h"
+#include "store/database.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+TImportSession::TImportSession(LedgerContext context, const CategoryStore &categories,
+                               const TransactionStore &transactions,
+                               TCategoryImportPatterns &patterns)
+    : m_context(std::move(context))
+    , m_categories(categories)
+    , m_transactions(transactions)
+    , m_patterns(patterns)
+{
+}
+
+void TImportSession::AdaptParsedTransaction(TTransaction &T, std::unique_ptr<TParsedTransaction> PT)
+{
+    // A CSV mapping without a date column gives no date; a transaction needs a day.
+    T.Date = PT->Date().isValid() ? PT->Date().date() : Today();
+    T.TransactionType = PT->TransactionType;
+    T.AmountIn = PT->AmountIn;
+    T.AmountOut = PT->AmountOut;
+    T.ImportedCategory = PT->RawCategory;
+    T.Notes = PT->Notes();
+    T.Reference = PT->Reference;
+    T.AccountName = PT->AccountName();
+    T.AccountType = PT->AccountType();
+    T.ParsedTransaction = std::shared_ptr<TParsedTransaction>(std::move(PT));
+}
+
+TImportCallbacks TImportSession::Callbacks()
+{
+    TImportCallbacks cb;
+    cb.View = [this](std::unique_ptr<TParsedTransaction> t) { TryImportCallback(std::move(t)); };
+    cb.Reset = [this] {
+        DateOrderIndex = DateOrderIndex == 0 ? 1 : 0;
+        m_rows.clear();
+    };
+    cb.Load = [this](int mode, int progress) { return !LoadProgress || LoadProgress(mode, progress); };
+    return cb;
+}
+
+void TImportSession::TryImportCallback(std::unique_ptr<TParsedTransaction> PT)
+{
+    Row row;
+    const QString withoutCategory = PT->NotesWithoutCategory();
+    AdaptParsedTransaction(row.record, std::move(PT));
+    m_categories.FindOrAddCategory(row.record);
+    if (row.record.Category > 0) {
+        // The category is shown in its column; the notes do not repeat it.
+        row.record.Notes = withoutCategory;
+        row.categoryFromFile = true;
+    }
+    row.record.AlreadyAdded = 2;
+    m_rows.push_back(std::move(row));
+}
+
+void TImportSession::FinishReading()
+{
+    // Rows already in the file are recognised by their reference, in one pass over the file's
+    // references rather than one query per row.
+    QStringList references;
+    references.reserve(static_cast<qsizetype>(m_rows.size()));
+    for (const Row &r : m_rows)
+        references.append(r.record.Reference);
+    const QSet<QString> existing = m_patterns.ExistingReferences(references);
+    for (Row &r : m_rows) {
+        const QString reference = r.record.Reference.trimmed();
+        const bool inFile = !reference.isEmpty() && existing.contains(reference);
+        r.record.AlreadyAdded = inFile ? 1 : 2;
+        r.checked = !inFile;
+        // Card payments are usually recorded from the bank's side.
+        if (r.checked && r.record.AccountType == patCreditCard
+            && r.record.Notes.toUpper().contains(u"PAYMENT"))
+            r.checked = false;
+    }
+    ApplyRules(-1, QString());
+}
+
+void TImportSession::ShowFile(const QString &fileName, ICSVConfigProvider &csvMapping,
+                              const QString &dateOrder)
+{
+    m_rows.clear();
+    const QString kind = StatementKindOf(fileName);
+    const QString order = dateOrder.isEmpty() ? TDateHelper::GetDateFormatByIndex(DateOrderIndex) : dateOrder;
+    const TImportCallbacks cb = Callbacks();
+    if (kind == u"CSV") {
+        if (QFileInfo::exists(fileName))
+            ReadCSVStatement(fileName, order, cb, csvMapping);
+    } else {
+        ParseStatementFile(fileName, kind, order, cb);
+    }
+    FinishReading();
+}
+
+void TImportSession::ApplyRules(int ignoreRow, const QString &currentDescription)
+{
+    if (!LearnEnabled)
+        return;
+    const QString d = currentDescription.toUpper().trimmed();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (static_cast<int>(i) == ignoreRow)
+            continue;
+        TTransaction &t = m_rows[i].record;
+        if (t.Category > 0 && t.Notes.toUpper().trimmed() != d)
+            continue;
+        t.Category = m_patterns.SearchImportPattern(t.Notes);
+        m_rows[i].categoryFromFile = false;
+        t.TransactionType = 0;
+        m_transactions.FixTransactionType(t);
+    }
+}
+
+void TImportSession::Learn(const TTransaction &T)
+{
+    if (LearnEnabled && !T.Notes.isEmpty())
+        m_patterns.LearnImportPattern(T.Notes, T.Category);
+}
+
+void TImportSession::SetCategoryItem(int row, int catid)
+{
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return;
+    Row &r = m_rows[static_cast<size_t>(row)];
+    r.checked = true;
+    r.record.Category = catid;
+    r.categoryFromFile = false;
+    m_transactions.FixTransactionType(r.record);
+    Learn(r.record);
+    ApplyRules(row, r.record.Notes);
+}
+
+void TImportSession::SelectAll(bool checked)
+{
+    for (Row &r : m_rows) {
+        if (r.record.AlreadyAdded == 2)
+            r.checked = checked;
+    }
+}
+
+int TImportSession::AddImportedTransactions(const TAddTransactionProc &addTransProc)
+{
+    Database *db = m_context.db();
+    if (!db || !addTransProc)
+        return 0;
+    int last = 0;
+    Transaction transaction(*db);
+    for (Row &r : m_rows) {
+        if (!r.checked)
+            continue;
+        // A row whose type nothing decided yet (a file category, learning off) gets it from its
+        // category and amount, so that no transaction is stored without a type.
+        m_transactions.FixTransactionType(r.record);
+        last = addTransProc(r.record);
+    }
+    transaction.commit();
+    return last;
+}
+
+int TImportSession::AlreadyImportedCount() const
+{
+    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
+                                          [](const Row &r) { return r.record.AlreadyAdded == 1; }));
+}
+
+int TImportSession::UnreadableAmountCount() const
+{
+    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) {
+        return r.record.ParsedTransaction && r.record.ParsedTransaction->AmountUnreadable;
+    }));
+}
+
+int TImportSession::CategorisedFromFileCount() const
+{
+    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
+                                          [](const Row &r) { return r.categoryFromFile; }));
+}

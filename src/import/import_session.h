@@ -1,0 +1,84 @@
+#pragma once
+
+#include "import/parsed_transaction.h"
+#include "ledger/ledger_context.h"
+#include "model/business_model.h"
+
+#include <QString>
+
+#include <vector>
+
+class CategoryStore;
+class ICSVConfigProvider;
+class TCategoryImportPatterns;
+class TransactionStore;
+
+// One import: the rows read from a statement file as ledger records, which of them are already
+// in the budget file, the categories proposed for them and learned from the user's choices, and
+// storing the checked rows. The import window drives it; so does `tallowen-cli import`.
+class TImportSession
+{
+public:
+    struct Row {
+        TTransaction record; // owns its parsed transaction
+        bool checked = true;
+        bool categoryFromFile = false; // the file's category text named an existing category
+    };
+
+    TImportSession(LedgerContext context, const CategoryStore &categories,
+                   const TransactionStore &transactions, TCategoryImportPatterns &patterns);
+
+    // The "Learn" box: choices are learned and spread to other rows.
+    bool LearnEnabled = true;
+    // The date-order choice for QIF and CSV files: 0 month first, 1 day first. A reader that
+    // finds the other order flips it.
+    int DateOrderIndex = 0;
+    // What the progress window would do; may be empty.
+    TLoadCallback LoadProgress;
+
+    // Reads a statement file into the list (replacing it), marks the rows already in the file,
+    // unchecks card payments and proposes categories. `dateOrder` overrides the order that
+    // DateOrderIndex gives (the command line's y/m/d). Throws StatementFileError when the file
+    // cannot be read.
+    void ShowFile(const QString &fileName, ICSVConfigProvider &csvMapping, const QString &dateOrder = {});
+
+    // The reader callbacks: each delivered transaction becomes a row; a restart empties the list.
+    TImportCallbacks Callbacks();
+    // After a reader has delivered everything: duplicate marks, card payments, categories.
+    void FinishReading();
+
+    // Fills a ledger record from a parsed transaction, which the record then owns.
+    static void AdaptParsedTransaction(TTransaction &T, std::unique_ptr<TParsedTransaction> PT);
+
+    // Sets categories from the learned patterns on every row (but `ignoreRow`) that has none,
+    // or whose notes equal `currentDescription`. Nothing while learning is off.
+    void ApplyRules(int ignoreRow, const QString &currentDescription);
+    // The user chose a category for a row: it is checked, categorised, learned from, and the
+    // choice spreads to the rows the new pattern matches.
+    void SetCategoryItem(int row, int catid);
+    void Learn(const TTransaction &T);
+    // "Select All": checks or unchecks every row that is not in the file already.
+    void SelectAll(bool checked);
+
+    // Stores every checked row through `addTransProc` in one database transaction; answers the
+    // id of the last one stored, 0 when nothing was.
+    int AddImportedTransactions(const TAddTransactionProc &addTransProc);
+
+    std::vector<Row> &Rows() { return m_rows; }
+    const std::vector<Row> &Rows() const { return m_rows; }
+    void Clear() { m_rows.clear(); }
+
+    // Counts of the last file shown.
+    int AlreadyImportedCount() const;
+    int UnreadableAmountCount() const;
+    int CategorisedFromFileCount() const;
+
+private:
+    void TryImportCallback(std::unique_ptr<TParsedTransaction> PT);
+
+    LedgerContext m_context;
+    const CategoryStore &m_categories;
+    const TransactionStore &m_transactions;
+    TCategoryImportPatterns &m_patterns;
+    std::vector<Row> m_rows;
+};
