@@ -8,8 +8,6 @@
 #include "import/import_parser.h"
 #include "import/qif_parser.h"
 #include "import/utils_csv.h"
-#include "ledger/category_store.h"
-#include "ledger/transaction_store.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -212,12 +210,8 @@ int runImport(CliContext &ctx, CommandArgs &args)
 
     Tdm &dm = ctx.dm();
     const LedgerContext context{[&dm] { return dm.db(); }, [&dm] { dm.MarkFileChanged(); }};
-    CategoryStore categories(context);
-    categories.LoadCategories();
-    TransactionStore transactions(context, categories);
     dm.LoadCategoryImportPatterns();
-
-    TImportSession session(context, categories, transactions, dm.CategoryImportPatterns());
+    TImportSession session(context, dm.categoryStore(), dm.transactionStore(), dm.CategoryImportPatterns());
     session.LearnEnabled = !noLearn;
     CliCsvMapping mapping(separatorOf(o.csvSeparator), o.csvMap);
     try {
@@ -237,9 +231,10 @@ int runImport(CliContext &ctx, CommandArgs &args)
     }
     int stored = 0;
     if (!dryRun) {
-        session.AddImportedTransactions([&transactions, &stored](TTransaction &t) {
+        const TAddTransactionProc add = dm.AddTransactionProc();
+        session.AddImportedTransactions([&add, &stored](TTransaction &t) {
             ++stored;
-            return transactions.AddTransactionToDB(t);
+            return add(t);
         });
     }
     const int read = static_cast<int>(session.Rows().size());
