@@ -364,6 +364,8 @@ QVariant Tdm::GetOnePrepare(const QString &sql, const QDate &FromDate, const QDa
 std::unique_ptr<Statement> Tdm::GetTable(const QString &aTable) const
 {
     return ::GetTable(db(), aTable);
+}
+
 // --- statement import ---
 
 TCategoryImportPatterns &Tdm::CategoryImportPatterns()
