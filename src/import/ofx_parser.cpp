@@ -6,7 +6,6 @@
 #include "model/clock.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -26,34 +25,68 @@ enum class Tag {
     UniqueId, UniqueIdType, Units, UnitPrice, Markup, Commission, Fees,
 };
 
-const QHash<QString, Tag> &tagTable()
+struct TagName {
+    QStringView name;
+    Tag tag;
+};
+
+const TagName kTags[] = {
+    {u"STMTRS", Tag::StmtRs},
+    {u"CCSTMTRS", Tag::CcStmtRs},
+    {u"INVSTMTRS", Tag::InvStmtRs},
+    {u"/STMTRS", Tag::EndStmtRs},
+    {u"/CCSTMTRS", Tag::EndCcStmtRs},
+    {u"/INVSTMTRS", Tag::EndInvStmtRs},
+    {u"ACCTID", Tag::AcctId},
+    {u"BANKID", Tag::BankId},
+    {u"INTU.BID", Tag::IntuBid},
+    {u"ORG", Tag::Org},
+    {u"FID", Tag::Fid},
+    {u"ACCTTYPE", Tag::AcctType},
+    {u"CURDEF", Tag::CurDef},
+    {u"LEDGERBAL", Tag::LedgerBal},
+    {u"AVAILBAL", Tag::AvailBal},
+    {u"/LEDGERBAL", Tag::EndLedgerBal},
+    {u"BALAMT", Tag::BalAmt},
+    {u"STMTTRN", Tag::StmtTrn},
+    {u"INVBUY", Tag::InvBuy},
+    {u"INVSELL", Tag::InvSell},
+    {u"INCOME", Tag::Income},
+    {u"TRANSFER", Tag::Transfer},
+    {u"INVEXPENSE", Tag::InvExpense},
+    {u"/STMTTRN", Tag::EndStmtTrn},
+    {u"/INVBUY", Tag::EndInvBuy},
+    {u"/INVSELL", Tag::EndInvSell},
+    {u"/INCOME", Tag::EndIncome},
+    {u"/TRANSFER", Tag::EndTransfer},
+    {u"/INVEXPENSE", Tag::EndInvExpense},
+    {u"TRNTYPE", Tag::TrnType},
+    {u"DTPOSTED", Tag::DtPosted},
+    {u"DTSETTLE", Tag::DtSettle},
+    {u"TRNAMT", Tag::TrnAmt},
+    {u"TOTAL", Tag::Total},
+    {u"FITID", Tag::FitId},
+    {u"NAME", Tag::Name},
+    {u"MEMO", Tag::Memo},
+    {u"CHECKNUM", Tag::CheckNum},
+    {u"UNIQUEID", Tag::UniqueId},
+    {u"UNIQUEIDTYPE", Tag::UniqueIdType},
+    {u"UNITS", Tag::Units},
+    {u"UNITPRICE", Tag::UnitPrice},
+    {u"MARKUP", Tag::Markup},
+    {u"COMMISSION", Tag::Commission},
+    {u"FEES", Tag::Fees},
+};
+
+// The tag for an upper-cased name. A few dozen names: comparing lengths first is quicker than
+// hashing every tag of a large file.
+Tag lookupTag(QStringView upper)
 {
-    static const QHash<QString, Tag> table = {
-        {QStringLiteral("STMTRS"), Tag::StmtRs}, {QStringLiteral("CCSTMTRS"), Tag::CcStmtRs},
-        {QStringLiteral("INVSTMTRS"), Tag::InvStmtRs}, {QStringLiteral("/STMTRS"), Tag::EndStmtRs},
-        {QStringLiteral("/CCSTMTRS"), Tag::EndCcStmtRs}, {QStringLiteral("/INVSTMTRS"), Tag::EndInvStmtRs},
-        {QStringLiteral("ACCTID"), Tag::AcctId}, {QStringLiteral("BANKID"), Tag::BankId},
-        {QStringLiteral("INTU.BID"), Tag::IntuBid}, {QStringLiteral("ORG"), Tag::Org},
-        {QStringLiteral("FID"), Tag::Fid}, {QStringLiteral("ACCTTYPE"), Tag::AcctType},
-        {QStringLiteral("CURDEF"), Tag::CurDef}, {QStringLiteral("LEDGERBAL"), Tag::LedgerBal},
-        {QStringLiteral("AVAILBAL"), Tag::AvailBal}, {QStringLiteral("/LEDGERBAL"), Tag::EndLedgerBal},
-        {QStringLiteral("BALAMT"), Tag::BalAmt},
-        {QStringLiteral("STMTTRN"), Tag::StmtTrn}, {QStringLiteral("INVBUY"), Tag::InvBuy},
-        {QStringLiteral("INVSELL"), Tag::InvSell}, {QStringLiteral("INCOME"), Tag::Income},
-        {QStringLiteral("TRANSFER"), Tag::Transfer}, {QStringLiteral("INVEXPENSE"), Tag::InvExpense},
-        {QStringLiteral("/STMTTRN"), Tag::EndStmtTrn}, {QStringLiteral("/INVBUY"), Tag::EndInvBuy},
-        {QStringLiteral("/INVSELL"), Tag::EndInvSell}, {QStringLiteral("/INCOME"), Tag::EndIncome},
-        {QStringLiteral("/TRANSFER"), Tag::EndTransfer}, {QStringLiteral("/INVEXPENSE"), Tag::EndInvExpense},
-        {QStringLiteral("TRNTYPE"), Tag::TrnType}, {QStringLiteral("DTPOSTED"), Tag::DtPosted},
-        {QStringLiteral("DTSETTLE"), Tag::DtSettle}, {QStringLiteral("TRNAMT"), Tag::TrnAmt},
-        {QStringLiteral("TOTAL"), Tag::Total}, {QStringLiteral("FITID"), Tag::FitId},
-        {QStringLiteral("NAME"), Tag::Name}, {QStringLiteral("MEMO"), Tag::Memo},
-        {QStringLiteral("CHECKNUM"), Tag::CheckNum}, {QStringLiteral("UNIQUEID"), Tag::UniqueId},
-        {QStringLiteral("UNIQUEIDTYPE"), Tag::UniqueIdType}, {QStringLiteral("UNITS"), Tag::Units},
-        {QStringLiteral("UNITPRICE"), Tag::UnitPrice}, {QStringLiteral("MARKUP"), Tag::Markup},
-        {QStringLiteral("COMMISSION"), Tag::Commission}, {QStringLiteral("FEES"), Tag::Fees},
-    };
-    return table;
+    for (const TagName &t : kTags) {
+        if (t.name.size() == upper.size() && t.name == upper)
+            return t.tag;
+    }
+    return Tag::Other;
 }
 
 // The texts of the transaction being read.
@@ -195,7 +228,6 @@ private:
         bool stopped = false;
         if (m_tokens.findBody()) {
             QString tagText;
-            const auto &table = tagTable();
             for (;;) {
                 if (!m_cb.load(1, m_count)) {
                     stopped = true;
@@ -203,7 +235,7 @@ private:
                 }
                 if (!m_tokens.readTag(tagText))
                     break;
-                const Tag tag = table.value(tagText, Tag::Other);
+                const Tag tag = lookupTag(tagText);
                 const QStringView value = m_tokens.readValue();
                 while (!handle(tag, value)) {
                 }

@@ -1,0 +1,174 @@
+// Reading statement files, and a whole import (read, duplicate search, learned patterns, store)
+// of a 100,000-transaction statement into a budget file of 1,000,000 transactions with 1,000
+// learned patterns.
+
+#include "app/data_module.h"
+#include "import/category_import_patterns.h"
+#include "import/import_parser.h"
+#include "import/import_session.h"
+#include "import/utils_csv.h"
+#include "store/database.h"
+#include "support/budget_generator.h"
+#include "support/statement_generator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+const char16_t *extensionOf(StatementStyle style)
+{
+    switch (style) {
+    case StatementStyle::OfxSgml: return u"ofx";
+    case StatementStyle::OfxXml: return u"qfx";
+    case StatementStyle::QifWithSplits: return u"qif";
+    case StatementStyle::Csv: return u"csv";
+    }
+    return u"txt";
+}
+
+QString statementFile(StatementStyle style, int count)
+{
+    static std::map<std::pair<int, int>, QString> files;
+    QString &name = files[{static_cast<int>(style), count}];
+    if (name.isEmpty()) {
+        name = scratch().filePath(QStringLiteral("s%1_%2.%3").arg(static_cast<int>(style)).arg(count)
+                                      .arg(QString::fromUtf16(extensionOf(style))));
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the statement");
+        f.write(GenerateStatement(style, count));
+    }
+    return name;
+}
+
+// The CSV mapping the header names suggest, as the command line takes it.
+class PreselectedMapping : public ICSVConfigProvider
+{
+public:
+    TCSVConfig GetCSVConfig(const QString &aFileName) override
+    {
+        TCSVConfig config;
+        config.CSVDataset = OpenCSVFile(aFileName, QChar(u','));
+        PreselectCSVColumns(config);
+        config.complete = true;
+        return config;
+    }
+};
+
+void BM_Parse(benchmark::State &state, StatementStyle style)
+{
+    const QString file = statementFile(style, static_cast<int>(state.range(0)));
+    int delivered = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<TParsedTransaction>> rows;
+        TImportCallbacks cb;
+        cb.View = [&rows](std::unique_ptr<TParsedTransaction> t) { rows.push_back(std::move(t)); };
+        PreselectedMapping mapping;
+        delivered = style == StatementStyle::Csv
+            ? ReadCSVStatement(file, QStringLiteral("m/d/y"), cb, mapping)
+            : ParseStatementFile(file, StatementKindOf(file), QStringLiteral("m/d/y"), cb);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["transactions"] = delivered;
+}
+
+BENCHMARK_CAPTURE(BM_Parse, ofx_sgml, StatementStyle::OfxSgml)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Parse, ofx_xml, StatementStyle::OfxXml)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Parse, qif_splits, StatementStyle::QifWithSplits)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Parse, csv, StatementStyle::Csv)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The large budget file, generated once, with its learned patterns.
+Tdm &largeBudget(int transactions, int patterns)
+{
+    static std::unique_ptr<Tdm> dm;
+    if (dm)
+        return *dm;
+    qputenv("HOME", scratch().path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (scratch().path() + QStringLiteral("/.config")).toUtf8());
+    const QString file = scratch().filePath(QStringLiteral("large.tlwf"));
+    QElapsedTimer timer;
+    timer.start();
+    GenerateBudgetFile(file, transactions);
+    std::fprintf(stderr, "generated %d transactions in %.1f s\n", transactions, timer.elapsed() / 1000.0);
+    Tdm::Options options;
+    options.budgetFileOverride = file;
+    options.countLaunch = false;
+    options.automaticBackup = false;
+    dm = std::make_unique<Tdm>(options);
+    if (dm->DataModuleCreate() != Tdm::CreateResult::Ready)
+        throw std::runtime_error("the generated budget file did not open");
+    // Every second payee of the statements has a pattern, so half the rows search in vain.
+    TCategoryImportPatterns &learned = dm->CategoryImportPatterns();
+    learned.LoadCategoryImportPatterns();
+    const QStringList payees = StatementPayees();
+    const TCategoryList *expense = dm->GetCategoryList(1);
+    Transaction tx(*dm->db());
+    for (int i = 0; i < patterns; ++i) {
+        const int catid = expense && expense->size() > 2 ? (*expense)[1 + i % (expense->size() - 2)]->Id : 0;
+        learned.AddCategoryImportPattern(0, payees[(2 * i) % payees.size()], catid);
+    }
+    tx.commit();
+    return *dm;
+}
+
+void BM_ImportIntoLargeBudget(benchmark::State &state)
+{
+    const int statementSize = static_cast<int>(state.range(0));
+    Tdm &dm = largeBudget(1'000'000, 1'000);
+    const QString file = statementFile(StatementStyle::OfxSgml, statementSize);
+    const LedgerContext context{[&dm] { return dm.db(); }, [&dm] { dm.MarkFileChanged(); }};
+    int stored = 0;
+    int categorised = 0;
+    for (auto _ : state) {
+        // The session starts as the import window does: patterns loaded from the file.
+        dm.LoadCategoryImportPatterns();
+        TImportSession session(context, dm.categoryStore(), dm.transactionStore(), dm.CategoryImportPatterns());
+        PreselectedMapping mapping;
+        session.ShowFile(file, mapping);
+        categorised = 0;
+        for (const auto &r : session.Rows())
+            categorised += r.record.Category > 0 ? 1 : 0;
+        const TAddTransactionProc add = dm.AddTransactionProc();
+        stored = 0;
+        const int last = session.AddImportedTransactions([&](TTransaction &t) {
+            ++stored;
+            return add(t);
+        });
+        state.PauseTiming();
+        Transaction tx(*dm.db());
+        Statement undo(*dm.db(), QStringLiteral("DELETE FROM transactions WHERE tid > ?"));
+        undo.bindAll(last - stored);
+        undo.execute();
+        tx.commit();
+        state.ResumeTiming();
+    }
+    state.counters["stored"] = stored;
+    state.counters["categorised"] = categorised;
+}
+
+BENCHMARK(BM_ImportIntoLargeBudget)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
