@@ -1,0 +1,149 @@
+// The main window's responsiveness on a large budget file, driven offscreen: a month change, a
+// keystroke in the transactions search box and a title click, each followed by the repaint of
+// the transactions grid. The "paint" benchmark is the view's own share: the time from the
+// working table being reloaded to the grid being painted again.
+
+#include "app/data_module.h"
+#include "support/budget_generator.h"
+#include "ui/main/grid_view.h"
+#include "ui/main/main_window.h"
+#include "ui/main/search_box.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct OpenWindow {
+    QTemporaryDir dir;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<TfmMain> window;
+    TMainGrid *grid = nullptr;
+    TSearchBox *search = nullptr;
+};
+
+// Freed before the application object ends.
+std::map<int, std::unique_ptr<OpenWindow>> windows;
+
+OpenWindow &windowOf(int transactions)
+{
+    auto &slot = windows[transactions];
+    if (!slot) {
+        slot = std::make_unique<OpenWindow>();
+        qputenv("HOME", slot->dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (slot->dir.path() + QStringLiteral("/.config")).toUtf8());
+        const QString file = slot->dir.filePath(QStringLiteral("bench.tlwf"));
+        QElapsedTimer timer;
+        timer.start();
+        GenerateBudgetFile(file, transactions);
+        std::fprintf(stderr, "generated %d transactions in %.1f s (%.1f MB)\n", transactions, timer.elapsed() / 1000.0,
+                     QFileInfo(file).size() / 1e6);
+        Tdm::Options options;
+        options.budgetFileOverride = file;
+        options.countLaunch = false;
+        options.automaticBackup = false;
+        slot->dm = std::make_unique<Tdm>(options);
+        if (slot->dm->DataModuleCreate() != Tdm::CreateResult::Ready)
+            throw std::runtime_error("the generated budget file did not open");
+        timer.restart();
+        slot->window = std::make_unique<TfmMain>(*slot->dm);
+        slot->window->resize(1100, 760);
+        slot->window->show();
+        QApplication::processEvents();
+        std::fprintf(stderr, "window created and shown in %.0f ms\n", static_cast<double>(timer.elapsed()));
+        slot->grid = slot->window->findChild<TMainGrid *>(QStringLiteral("grTransactions"));
+        slot->search = slot->window->findChild<TSearchBox *>(QStringLiteral("edSearchTransactions"));
+    }
+    return *slot;
+}
+
+QDate monthAt(int64_t i)
+{
+    return QDate(2006, 1, 15).addMonths(static_cast<int>((i * 7) % 240));
+}
+
+// Paints the grid now, as the next frame would.
+void paintNow(TMainGrid *grid)
+{
+    grid->viewport()->repaint();
+}
+
+void BM_WindowMonthChange(benchmark::State &state)
+{
+    OpenWindow &w = windowOf(static_cast<int>(state.range(0)));
+    int64_t i = 0;
+    for (auto _ : state) {
+        w.window->DateUpdateCallback(monthAt(i++));
+        paintNow(w.grid);
+    }
+    state.counters["rows"] = w.grid->model()->rowCount();
+}
+
+void BM_WindowMonthChangePaint(benchmark::State &state)
+{
+    OpenWindow &w = windowOf(static_cast<int>(state.range(0)));
+    int64_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.dm->UpdateMonth(monthAt(i++));
+        w.dm->RefreshTransactions(0);
+        state.ResumeTiming();
+        paintNow(w.grid);
+    }
+}
+
+void BM_WindowSearchKeystroke(benchmark::State &state)
+{
+    OpenWindow &w = windowOf(static_cast<int>(state.range(0)));
+    w.window->DateUpdateCallback(QDate(2015, 6, 15));
+    w.search->setFocus();
+    const QString texts[] = {QStringLiteral("g"), QStringLiteral("gr"), QStringLiteral("gro"), QStringLiteral("1"),
+                             QStringLiteral("12"), QString()};
+    int64_t i = 0;
+    for (auto _ : state) {
+        w.search->setText(texts[i++ % 6]);
+        paintNow(w.grid);
+    }
+    w.search->setText(QString());
+}
+
+void BM_WindowSortColumn(benchmark::State &state)
+{
+    OpenWindow &w = windowOf(static_cast<int>(state.range(0)));
+    w.window->DateUpdateCallback(QDate(2015, 6, 15));
+    int64_t i = 0;
+    for (auto _ : state) {
+        const int column = 1 + static_cast<int>(i % 4);
+        w.grid->sortByColumn(column, (i++ / 4) % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        paintNow(w.grid);
+    }
+    state.counters["rows"] = w.grid->model()->rowCount();
+}
+
+} // namespace
+
+BENCHMARK(BM_WindowMonthChange)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMonthChangePaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSearchKeystroke)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSortColumn)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    windows.clear();
+    return 0;
+}
