@@ -283,8 +283,3 @@ bool TfmTransaction::EditTransaction(TTransaction &T, Tdm &dm, QWidget *parent, 
     T = dialog.Result();
     return true;
 }
-
-void TfmTransaction::keyPressEvent(QKeyEvent *event)
-{
-    QDialog::keyPressEvent(event);
-}

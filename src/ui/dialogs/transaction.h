@@ -47,9 +47,6 @@ public:
     void Translate(int iKey, const QString &value) override;
     void PostTranslate() override {}
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void kindSwitch(QRadioButton *rb);
     void categoryActivated(int index);

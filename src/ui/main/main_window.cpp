@@ -851,9 +851,13 @@ void TfmMain::BuildChangeCategoryMenu()
 
 void TfmMain::mnLanguageClick()
 {
-    for (QAction *a : mnLanguage->actions())
-        if (a->objectName() != u"mnAddEditTranslation")
-            mnLanguage->removeAction(a), a->deleteLater();
+    // Every language item is rebuilt; "Add/Edit Translation..." stays.
+    for (QAction *a : mnLanguage->actions()) {
+        if (a->objectName() == u"mnAddEditTranslation")
+            continue;
+        mnLanguage->removeAction(a);
+        a->deleteLater();
+    }
     const TVavozozTranslator &translator = GetTranslator();
     for (const TMyLocaleInfo &info : translator.GetAvailableLanguages()) {
         QAction *item = mnLanguage->addAction(info.Caption);
