@@ -7,6 +7,9 @@
 #include <QBrush>
 #include <QFont>
 #include <QHeaderView>
+#include <QTemporaryDir>
+
+#include "app/settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +195,44 @@ TEST(MainGrid, CurrentRowFollowsTheTableBothWays)
     EXPECT_TRUE(grid.locateKey(3));
     EXPECT_EQ(table.current()->tid, 3);
     EXPECT_FALSE(grid.locateKey(99));
+}
+
+// A title double-click fits the column left of a divider, and in the middle of a title the
+// column to its left too (the point 7 pixels on lies in the same column); the first column fits
+// itself. The width is the widest text on screen.
+TEST(MainGrid, TitleDoubleClickFitsTheColumnLeftOfThePoint)
+{
+    TransactionTable table;
+    TransactionsModel model(table, TransactionsModel::transactionColumns());
+    TMainGrid grid(QStringLiteral("grTransactions"));
+    grid.setWorkingModel(&model);
+    grid.resize(600, 300);
+    for (int c = 0; c < 5; ++c)
+        grid.setColumnWidth(c, 100);
+    EXPECT_EQ(grid.ColumnToFitAt(150), 0); // middle of column 1
+    EXPECT_EQ(grid.ColumnToFitAt(50), 0);  // middle of column 0
+    EXPECT_EQ(grid.ColumnToFitAt(96), 1);  // just left of the divider: the point lies in column 1
+    table.load({txn(1, QDate(2024, 3, 1), "A rather long category name", 0, 1)});
+    grid.FitColumn(1);
+    EXPECT_GT(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance(QStringLiteral("A rather long category name")));
+    EXPECT_LT(grid.columnWidth(1), 400);
+}
+
+// A stored sort entry starting with "D" sorts descending; any other letter ascending.
+TEST(MainGrid, StoredSortEntriesRestoreTheirDirection)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("s.ini")));
+    TransactionTable table;
+    TransactionsModel model(table, TransactionsModel::transactionColumns());
+    TMainGrid grid(QStringLiteral("grTransactions"));
+    grid.setWorkingModel(&model);
+    table.load({txn(1, QDate(2024, 3, 1), "a", 0, 1), txn(2, QDate(2024, 3, 3), "b", 0, 1)});
+    store.writeStringList(QStringLiteral("grTransactions_sort"), {QStringLiteral("Dtdate")});
+    grid.LoadGridSort(store);
+    EXPECT_EQ(table.row(0).tid, 2);
+    store.writeStringList(QStringLiteral("grTransactions_sort"), {QStringLiteral("Xtdate")});
+    grid.LoadGridSort(store);
+    EXPECT_EQ(table.row(0).tid, 1);
+    EXPECT_EQ(grid.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
 }
