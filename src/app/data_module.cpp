@@ -102,9 +102,13 @@ void Tdm::PostTranslate()
     // never the previous language's.
     for (int id : TranslatedTextIds())
         m_tdmTexts.insert(id, TranslatedText(QStringLiteral("TDM"), id));
-    // The kind names follow the language once they were loaded.
+    // The kind names and the pseudo categories' names follow the language once they exist.
     if (!ScheduleTypes().isEmpty())
         LoadScheduleTypes();
+    if (m_ledger) {
+        GetUnknownCategory();
+        GetAddNewCategory();
+    }
 }
 
 bool Tdm::SwitchLanguage(const QString &code)
@@ -114,6 +118,8 @@ bool Tdm::SwitchLanguage(const QString &code)
         return false;
     translator.ChangeLanguage(code);
     m_storage->writeString(QStringLiteral("language"), translator.Language());
+    if (CheckConnection())
+        LoadCategories();
     LoadScheduleTypes();
     return true;
 }

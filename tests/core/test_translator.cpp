@@ -289,6 +289,12 @@ TEST(Translator, SwitchingLanguageFromTheWindowStoresItAndRenamesTheModulesTexts
     EXPECT_EQ(SettingsStore(home.settingsFile()).readString(QStringLiteral("language")), QStringLiteral("de-de"));
     EXPECT_EQ(dm.TdmText(30020), QStringLiteral("Unbekannt"));
     EXPECT_TRUE(dm.ScheduleTypes().contains(QStringLiteral("Zweiwöchentlich")));
+    const TCategoryList *expense = dm.GetCategoryList(1);
+    ASSERT_TRUE(expense && expense->size() >= 2);
+    EXPECT_EQ(expense->front()->Name, QStringLiteral("Unbekannt"));
+    EXPECT_EQ(expense->back()->Name, QStringLiteral("Add new...")); // not in that file
+    GetTranslator().ChangeLanguage(QStringLiteral("en"));              // not through the window
+    EXPECT_EQ(dm.GetCategoryList(2)->front()->Name, QStringLiteral("Unknown"));
     GetTranslator().RemoveForm(&window);
 }
 
