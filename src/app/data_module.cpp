@@ -144,6 +144,7 @@ const QList<int> &Tdm::TranslatedTextIds()
 
 void Tdm::CreateWorkingTables()
 {
+    CreateRecurringTable();
 }
 
 bool Tdm::ChooseBudgetFile()

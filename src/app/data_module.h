@@ -6,7 +6,10 @@
 #include "ledger/period_queries.h"
 #include "ledger/search_filter.h"
 #include "ledger/transaction_row.h"
+#include "recurring/schedule_approval.h"
 #include "recurring/schedule_kinds.h"
+#include "recurring/schedule_store.h"
+#include "recurring/schedule_table.h"
 #include "i18n/translator.h"
 
 #include "model/business_model.h"
@@ -90,6 +93,36 @@ public:
     void LoadScheduleTypes() { m_scheduleKinds.LoadScheduleTypes(); }
     QString GetScheduleNameByIndex(int Index) const { return m_scheduleKinds.GetScheduleNameByIndex(Index); }
     QString GetScheduleNameById(int Id) const { return m_scheduleKinds.GetScheduleNameById(Id); }
+    const ScheduleKinds &Kinds() const { return m_scheduleKinds; }
+
+    // --- recurring items (src/recurring/tdm_recurring.cpp) ---
+    // Every stored item, shown by the recurring list; rebuilt after every change.
+    ScheduleTable &tmSchedule() { return m_recurring.tmSchedule; }
+    RecurringWorkingTable &Recurring() { return m_recurring; }
+    // The store operations do nothing, answering 0, while no budget file is open.
+    int AddScheduleToDB(TSchedule &s);
+    void UpdateScheduleInDB(const TSchedule &s);
+    void DeleteSchedule(int atId);
+    std::optional<TSchedule> GetSchedule(int atid);
+    // Reads the current row of tmSchedule; false when there is none.
+    bool FillSchedule(TSchedule &s) const;
+    // aScheduleType is a display position, aCategoryIndex a position in the category list of aType.
+    void AssignSchedule(TSchedule &s, const QDate &aDate, const QDate &anEndDate, int aType,
+                        int aScheduleType, int aCategoryIndex, Money anAmount,
+                        const QString &aNotes, bool aHold) const;
+    void LoadrecurringToMemoryTable(int atid);
+    void RefreshRecurring(int atid = 0) { Q_UNUSED(atid); LoadrecurringToMemoryTable(0); }
+    void SortMemoryDatasetRecurring(const QString &fieldname, int sortorder);
+    void SortMemoryDatasetRecurringLast() { m_recurring.SortMemoryDatasetRecurringLast(); }
+    int getDueScheduleCount() const;
+    // The approval window's two procedures: offering due occurrences and storing one.
+    int TryProcessSchedule(const TScheduleItemCallback &ViewCallback, int atid);
+    int AddScheduledTransaction(TTransaction &t);
+    // An approval pass over item `atid` (0 = every item); the last transaction id stored, or 0.
+    int ApproveDueSchedules(IApproveTransactions &approver, int atid);
+    // "Save & Process" of the recurring editor; "Process" (null date) and "Process as Today".
+    int SaveAndProcessSchedule(TSchedule &s, IApproveTransactions &approver);
+    int ProcessSchedule(const TSchedule &s, const QDate &asDate, IApproveTransactions &approver);
 
     // --- language (src/i18n) ---
     // The module takes part in translation with section "TDM": field labels, the names of the
@@ -270,6 +303,10 @@ private:
     bool m_created = false;
     bool m_destroyed = false;
     ScheduleKinds m_scheduleKinds;
+    // --- recurring items ---
+    RecurringWorkingTable m_recurring;
+    std::optional<ScheduleStore> scheduleStore();
+    void CreateRecurringTable();
 
     // --- budget files ---
     BudgetConnection m_connection;
