@@ -6,12 +6,14 @@
 #include "recurring/schedule_kinds.h"
 #include "recurring/schedule_processing.h"
 #include "recurring/schedule_store.h"
+#include "store/budget_connection.h"
 #include "store/database.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -20,13 +22,11 @@ constexpr int kItems = 1000;
 
 std::unique_ptr<Database> makeBudget(const QTemporaryDir &dir, bool &dirty)
 {
-    auto db = Database::open(dir.filePath(QStringLiteral("bench.tlwf")), {}, true);
-    db->exec(QStringLiteral(
-        "CREATE TABLE categories (catid INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT(31), "
-        "typeid TINYINT, color TEXT(31), backcolor TEXT(31), groupname TEXT(31));"
-        "CREATE TABLE schedule (atid INTEGER PRIMARY KEY AUTOINCREMENT, tnext DATETIME, "
-        "tend DATETIME, stype TINYINT, inflow MONEY, outflow MONEY, catid INTEGER, "
-        "typeid TINYINT, notes TEXT(200), hold TINYINT);"));
+    const QString fileName = dir.filePath(QStringLiteral("bench.tlwf"));
+    QString error;
+    if (!CreateBudgetFileWithSchema(fileName, &error))
+        throw std::runtime_error(error.toStdString());
+    auto db = Database::open(fileName);
     ScheduleStore store(*db, dirty);
     Transaction tx(*db);
     for (int i = 0; i < kItems; ++i) {
