@@ -37,8 +37,8 @@ int TransactionStore::AddTransactionToDB(TTransaction &t)
     Database *db = m_context.db();
     if (!db)
         return 0;
-    Statement q(*db, QStringLiteral("INSERT INTO transactions (tdate, inflow, outflow, catid, notes, typeid, atid, reference, stamp)"
-                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Statement &q = db->cachedStatement(QStringLiteral("INSERT INTO transactions (tdate, inflow, outflow, catid, notes, typeid, atid, reference, stamp)"
+                                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.bindAll(t.Date, t.AmountIn, t.AmountOut, t.Category, t.Notes.left(NotesLength), t.TransactionType,
               t.AutoId, t.Reference, Now());
     q.execute();

@@ -59,6 +59,10 @@ std::unique_ptr<Database> Database::open(const QString &fileName, const QByteArr
     // A rollback journal (not WAL) keeps a closed budget file one self-contained file; FULL sync
     // makes a committed write survive a power cut.
     result->exec(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF"));
+    // A large page cache: a budget file of a million transactions has eight indexes on its
+    // biggest table, and a bulk write (an import) touches pages all over them. The engine's
+    // default of a few megabytes makes such a write read the same pages again and again.
+    result->exec(QStringLiteral("PRAGMA cache_size=-65536"));
     return result;
 }
 
@@ -89,6 +93,15 @@ void Database::rekey(const QByteArray &key)
                                  static_cast<int>(key.size()));
     if (rc != SQLITE_OK)
         throwFor(m_db.get(), rc);
+}
+
+Statement &Database::cachedStatement(const QString &sql)
+{
+    auto it = m_cachedStatements.find(sql);
+    if (it == m_cachedStatements.end())
+        it = m_cachedStatements.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
+    it->second->reset();
+    return *it->second;
 }
 
 Statement::Statement(Database &db, const QString &sql)

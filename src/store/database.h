@@ -8,12 +8,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class Statement;
 
 // Every unexpected engine failure: SQLite's message and result code.
 class DatabaseError : public std::runtime_error
@@ -52,6 +54,11 @@ public:
     // Replaces the encryption key of the open file; an empty key removes the encryption.
     void rekey(const QByteArray &key);
 
+    // A statement prepared once for the life of the connection, reset and ready to bind: for
+    // writes repeated row after row (an import stores thousands), where preparing each time
+    // costs more than the write. Not for a query still being read while the same text runs again.
+    Statement &cachedStatement(const QString &sql);
+
 private:
     struct Closer {
         void operator()(sqlite3 *db) const;
@@ -60,6 +67,8 @@ private:
 
     std::unique_ptr<sqlite3, Closer> m_db;
     QString m_fileName;
+    // Declared after the handle, so the statements are finalized before it closes.
+    std::map<QString, std::unique_ptr<Statement>> m_cachedStatements;
 };
 
 // A prepared statement with bound parameters. Parameters are numbered from 1 in bind().
