@@ -35,8 +35,9 @@ TEST_P(MoneyParse, Reads)
     const ParseCase &c = GetParam();
     const auto m = Money::parse(QStringView(c.text), QLocale(QString::fromLatin1(c.locale)));
     ASSERT_EQ(m.has_value(), c.ok) << c.name;
-    if (c.ok)
+    if (c.ok) {
         EXPECT_EQ(m->units(), c.units) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,6 @@
 #include "app/data_module.h"
+#include "model/clock.h"
+#include "recurring/schedule_approval.h"
 #include "support/test_home.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/main_window.h"
@@ -204,4 +206,35 @@ TEST_F(MainWindowTest, AlternateRowColourTextThatIsNoNumberKeepsTheDefault)
     EXPECT_EQ(window->findChild<TMainGrid *>(QStringLiteral("grTransactions"))->alternateRowColor(),
               TMainGrid::DefaultAlternateRowColor);
     EXPECT_EQ(window->findChild<TMainGrid *>(QStringLiteral("grTransCat"))->alternateRowColor(), 255);
+}
+
+TEST_F(MainWindowTest, FirstActivationApprovesDueItemsAndTheRecurringTabCountsHeldOnes)
+{
+    // A weekly item a week behind, one on hold a week behind, and one not due until next month.
+    TSchedule due;
+    due.Date = Today().addDays(-7);
+    due.ScheduleType = 1;
+    due.TransactionType = ttExpense;
+    due.AmountOut = Money::fromWhole(12);
+    due.Notes = QStringLiteral("Newspaper");
+    TSchedule held = due;
+    held.Hold = true;
+    TSchedule later = due;
+    later.Date = Today().addMonths(1);
+    for (TSchedule *s : {&due, &held, &later})
+        ASSERT_GT(dm->AddScheduleToDB(*s), 0);
+
+    auto window = makeWindow();
+    window->pcMain()->setCurrentIndex(TfmMain::tabRecurring);
+    window->MarkDirty(TfmMain::dfRecurring);
+    EXPECT_EQ(window->findChild<TMainGrid *>(QStringLiteral("grSchedule"))->model()->rowCount(), 3);
+    EXPECT_EQ(window->pcMain()->tabText(TfmMain::tabRecurring), QStringLiteral("Recurring (1)"));
+
+    AutoApprover approver;
+    window->setApprover(&approver);
+    window->FormActivate();
+    EXPECT_EQ(approver.stored().size(), 2u); // a week ago and today; the held item waits
+    EXPECT_EQ(dm->GetTransactionCount(Today().addDays(-7), Today().addDays(1)), 2);
+    window->FormActivate(); // only the first activation approves
+    EXPECT_EQ(dm->GetTransactionCount(Today().addDays(-7), Today().addDays(1)), 2);
 }

@@ -6,6 +6,7 @@
 #include "i18n/translator.h"
 #include "ledger/daily_totals.h"
 #include "model/clock.h"
+#include "recurring/schedule_approval.h"
 #include "ui/main/calc_edit.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/qt_colors.h"
@@ -168,6 +169,8 @@ void TfmMain::BindModels()
     grCategories->setWorkingModel(m_categoriesModel);
     m_transCatModel = new TransactionsModel(m_dm.quTransCat(), TransactionsModel::categoryTransactionColumns(), this);
     grTransCat->setWorkingModel(m_transCatModel);
+    m_scheduleModel = new ScheduleModel(m_dm.tmSchedule(), m_dm.Kinds(), this);
+    grSchedule->setWorkingModel(m_scheduleModel);
     const auto lookup = [this](int id) -> const TCategory * { return m_dm.GetCategoryById(0, id); };
     for (TMainGrid *grid : {grTransactions, grSchedule, grCategories, grTransCat})
         grid->gridDelegate()->setCategoryLookup(lookup);
@@ -369,6 +372,8 @@ void TfmMain::RefreshTransactionsView()
 void TfmMain::RefreshRecurringView()
 {
     DirtyRecurring = false;
+    m_dm.RefreshRecurring();
+    m_dueCount = m_dm.getDueScheduleCount();
     m_pcMain->setTabText(tabRecurring, m_dueCount > 0 ? QStringLiteral("%1 (%2)").arg(m_recurringText).arg(m_dueCount)
                                                       : m_recurringText);
     Q_EMIT viewRefreshed(dfRecurring);
@@ -1022,8 +1027,8 @@ void TfmMain::FormActivate()
     if (!ActiveFirstTime)
         return;
     ActiveFirstTime = false;
-    // The approval of due recurring items comes with the approval window; it finds nothing to do
-    // until then.
+    if (m_approver && m_dm.ApproveDueSchedules(*m_approver, 0) > 0)
+        MarkDirty(dfAll);
     m_dm.RestoreLastTransactionId([this](const QDate &date) { DateUpdateCallback(date); });
     CheckEmptyCategories();
 }

@@ -26,6 +26,8 @@ class SettingsStore;
 class TCalcEdit;
 class TransactionsModel;
 class CategorySummaryModel;
+class IApproveTransactions;
+class ScheduleModel;
 class TMainGrid;
 class TSearchBox;
 class TTotalShape;
@@ -103,6 +105,8 @@ public:
     // The first activation: approval of due recurring items, the last current transaction and
     // the category check. Later calls do nothing.
     void FormActivate();
+    // Who approves due recurring items at the first activation; without one nothing is offered.
+    void setApprover(IApproveTransactions *approver) { m_approver = approver; }
 
     // Commands on transactions.
     // Stores a new transaction; on success clears the quick-add amount and notes and shows it.
@@ -204,6 +208,7 @@ private:
     int m_calendarTag = 0;
     bool m_calendarMouseMonthChange = false;
     int m_dueCount = 0;
+    IApproveTransactions *m_approver = nullptr;
     QString m_todayText;
     QString m_recurringText;
     QString m_addNewCategoryText;
@@ -328,5 +333,6 @@ private:
     QHash<QString, QAction *> m_actions;
     TransactionsModel *m_transactionsModel = nullptr;
     TransactionsModel *m_transCatModel = nullptr;
+    ScheduleModel *m_scheduleModel = nullptr;
     CategorySummaryModel *m_categoriesModel = nullptr;
 };
