@@ -1,8 +1,10 @@
 #include "ui/window_text_ids.h"
 
+#include "ui/main/main_window.h"
+
 QList<TranslatedTextIds> WindowTranslatedTextIds()
 {
     return {
-        // {QStringLiteral("TfmMain"), TfmMain::TranslatedTextIds()},
+        {QStringLiteral("TfmMain"), TfmMain::TranslatedTextIds()},
     };
 }

@@ -95,6 +95,8 @@ public:
     int CurrentTransactionType() const;
 
     void UpdateCaption();
+    // The ids the window reads from its section of the language file.
+    static QList<int> TranslatedTextIds();
     void SetNetbookMode(bool on);
     bool netbookMode() const { return FNetbookMode; }
     // Netbook mode at start: the stored "Netbook" value decides, or, when none is stored, whether

@@ -32,6 +32,11 @@ QString withColon(const QString &text)
 
 } // namespace
 
+QList<int> TfmMain::TranslatedTextIds()
+{
+    return QList<int>(std::begin(kTextIds), std::end(kTextIds));
+}
+
 void TfmMain::ApplyTexts()
 {
     // The English texts first: a language file may lack some lines, and "default" reads none.
