@@ -1,5 +1,7 @@
 #include "import/import_session.h"
 
+#include "ledger/month_totals.h"
+
 #include "import/category_import_patterns.h"
 #include "import/date_helper.h"
 #include "import/import_parser.h"
@@ -155,6 +157,8 @@ int TImportSession::AddImportedTransactions(const TAddTransactionProc &addTransP
         return 0;
     int last = 0;
     Transaction transaction(*db);
+    // The month sums are recomputed once for the months the rows went to, not row by row.
+    MonthTotals::BulkInsert bulk(*db);
     for (Row &r : m_rows) {
         if (!r.checked)
             continue;
@@ -163,6 +167,7 @@ int TImportSession::AddImportedTransactions(const TAddTransactionProc &addTransP
         m_transactions.FixTransactionType(r.record);
         last = addTransProc(r.record);
     }
+    bulk.finish();
     transaction.commit();
     return last;
 }

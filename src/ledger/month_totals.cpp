@@ -54,7 +54,61 @@ bool allInPlace(Database &db)
     return q.step() && q.columnInt(0) == 2 + kTriggers.size();
 }
 
+void createTriggers(Database &db)
+{
+    for (const QString &name : kTriggers)
+        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_insert AFTER INSERT ON transactions BEGIN\n")
+            + changeSums(QStringLiteral("new"), u'+') + QStringLiteral("END"));
+    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_delete AFTER DELETE ON transactions BEGIN\n")
+            + changeSums(QStringLiteral("old"), u'-') + QStringLiteral("END"));
+    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_update AFTER UPDATE OF tdate, catid, inflow, outflow ON transactions BEGIN\n")
+            + changeSums(QStringLiteral("old"), u'-') + changeSums(QStringLiteral("new"), u'+') + QStringLiteral("END"));
+}
+
 } // namespace
+
+BulkInsert::BulkInsert(Database &db)
+    : m_db(db)
+{
+    // Only worth it, and only safe, when every trigger is there to be put back.
+    if (!allInPlace(db))
+        return;
+    Statement last(db, QStringLiteral("SELECT ifnull(max(tid), 0) FROM transactions"));
+    if (last.step())
+        m_lastTidBefore = last.columnInt64(0);
+    for (const QString &name : kTriggers)
+        db.exec(QStringLiteral("DROP TRIGGER ") + name);
+    m_active = true;
+}
+
+void BulkInsert::finish()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    const QString ym = monthOf(QStringLiteral("t"));
+    const QString touched = QStringLiteral("SELECT DISTINCT %1 FROM transactions t WHERE t.tid > ? AND t.tdate IS NOT NULL").arg(ym);
+    Statement dropTotals(m_db, QStringLiteral("DELETE FROM monthtotals WHERE ym IN (") + touched + u')');
+    dropTotals.bindAll(m_lastTidBefore);
+    dropTotals.execute();
+    Statement dropBalance(m_db, QStringLiteral("DELETE FROM monthbalance WHERE ym IN (") + touched + u')');
+    dropBalance.bindAll(m_lastTidBefore);
+    dropBalance.execute();
+    // The months touched, summed afresh over all their rows (old and new).
+    Statement totals(m_db, QStringLiteral("INSERT INTO monthtotals (ym, catid, tcount, inflow, outflow) SELECT %1 AS ym, t.catid, count(*),"
+                                          " sum(ifnull(t.inflow, 0)), sum(ifnull(t.outflow, 0)) FROM transactions t"
+                                          " WHERE t.tdate IS NOT NULL AND %1 IN (%2) GROUP BY ym, t.catid")
+                               .arg(ym, touched));
+    totals.bindAll(m_lastTidBefore);
+    totals.execute();
+    Statement balance(m_db, QStringLiteral("INSERT INTO monthbalance (ym, inflow, outflow) SELECT ym, sum(inflow), sum(outflow)"
+                                           " FROM monthtotals WHERE ym IN (")
+                                + touched + QStringLiteral(") GROUP BY ym"));
+    balance.bindAll(m_lastTidBefore);
+    balance.execute();
+    createTriggers(m_db);
+}
 
 void Rebuild(Database &db)
 {
@@ -84,14 +138,7 @@ void Ensure(Database &db)
     // Covering, so the summaries never touch the table itself.
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS monthtotals_ym ON monthtotals (ym, catid, tcount, inflow, outflow)"));
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS monthbalance (ym INTEGER PRIMARY KEY, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL)"));
-    for (const QString &name : kTriggers)
-        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
-    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_insert AFTER INSERT ON transactions BEGIN\n")
-            + changeSums(QStringLiteral("new"), u'+') + QStringLiteral("END"));
-    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_delete AFTER DELETE ON transactions BEGIN\n")
-            + changeSums(QStringLiteral("old"), u'-') + QStringLiteral("END"));
-    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_update AFTER UPDATE OF tdate, catid, inflow, outflow ON transactions BEGIN\n")
-            + changeSums(QStringLiteral("old"), u'-') + changeSums(QStringLiteral("new"), u'+') + QStringLiteral("END"));
+    createTriggers(db);
     Rebuild(db);
     tx.commit();
 }

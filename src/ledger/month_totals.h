@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <cstdint>
+
 class Database;
 
 // Per-month, per-category sums of the transactions (count, inflow, outflow) in the budget file's
@@ -18,6 +20,22 @@ namespace MonthTotals {
 void Ensure(Database &db);
 // Recomputes every sum from the transactions.
 void Rebuild(Database &db);
+
+// For many inserts into "transactions" inside one database transaction (an import): the
+// per-row triggers are set aside while it lives, and finish() recomputes the sums of the months
+// that rows were added to, then puts the triggers back. Without finish() (an error) the database
+// transaction must roll back, which also brings the triggers back.
+class BulkInsert
+{
+public:
+    explicit BulkInsert(Database &db);
+    void finish();
+
+private:
+    Database &m_db;
+    int64_t m_lastTidBefore = 0;
+    bool m_active = false;
+};
 
 // SQL for the month index of the day column "tdate" of the table or row named `alias`.
 QString MonthIndexSql(const QString &alias);

@@ -4,6 +4,7 @@
 #include "import/pattern_matcher.h"
 #include "import/qif_parser.h"
 #include "ledger/category_store.h"
+#include "ledger/month_totals.h"
 #include "ledger/transaction_store.h"
 #include "store/database.h"
 #include "support/budget_file.h"
@@ -112,6 +113,44 @@ TEST_F(ImportSessionTest, SecondImportOfTheSameFileFindsTheRowsWithReferences)
     session->SelectAll(false);
     EXPECT_EQ(store(), 0); // nothing checked: nothing stored
     EXPECT_EQ(count(u"SELECT count(*) FROM transactions"_qs), 2);
+}
+
+TEST_F(ImportSessionTest, MonthSumsStayExactAfterAnImportAndLaterWrites)
+{
+    // Rows already in January, then an import into January and February.
+    TTransaction earlier;
+    earlier.Date = QDate(2024, 1, 3);
+    earlier.TransactionType = ttExpense;
+    earlier.AmountOut = Money::fromCents(700);
+    ASSERT_GT(transactions->AddTransactionToDB(earlier), 0);
+    readOfx(QStringLiteral("<OFX><STMTRS><ACCTID>1\n"
+                           "<STMTTRN><DTPOSTED>20240115<TRNAMT>-12.50<FITID>A1<NAME>Bakery</STMTTRN>\n"
+                           "<STMTTRN><DTPOSTED>20240210<TRNAMT>1000<FITID>A2<NAME>Salary</STMTTRN>\n"
+                           "</STMTRS></OFX>"));
+    ASSERT_GT(store(), 0);
+
+    const auto sums = [this] {
+        QStringList rows;
+        Statement q(*dm->db(), QStringLiteral("SELECT ym, ifnull(catid, -9), tcount, inflow, outflow FROM monthtotals"
+                                              " UNION ALL SELECT ym, -1, -1, inflow, outflow FROM monthbalance ORDER BY 1, 2"));
+        while (q.step())
+            rows << QStringLiteral("%1/%2/%3/%4/%5").arg(q.columnInt64(0)).arg(q.columnInt64(1)).arg(q.columnInt64(2))
+                        .arg(q.columnInt64(3)).arg(q.columnInt64(4));
+        return rows;
+    };
+    const QStringList afterImport = sums();
+    MonthTotals::Rebuild(*dm->db());
+    EXPECT_EQ(sums(), afterImport); // the import's sums equal sums computed from scratch
+
+    // The per-row bookkeeping is back for the next write.
+    TTransaction later = earlier;
+    later.Id = 0;
+    later.Date = QDate(2024, 2, 11);
+    ASSERT_GT(transactions->AddTransactionToDB(later), 0);
+    const QStringList afterWrite = sums();
+    MonthTotals::Rebuild(*dm->db());
+    EXPECT_EQ(sums(), afterWrite);
+    EXPECT_NE(afterWrite, afterImport);
 }
 
 TEST_F(ImportSessionTest, QifMemosAreReferencesAndFileCategoriesAreUsed)
