@@ -8,7 +8,7 @@
 #include "import/import_session.h"
 #include "import/utils_csv.h"
 #include "store/database.h"
-#include "support/budget_generator.h"
+#include "support/open_budget.h"
 #include "support/statement_generator.h"
 
 #include <QCoreApplication>
@@ -94,23 +94,11 @@ BENCHMARK_CAPTURE(BM_Parse, csv, StatementStyle::Csv)->Arg(100000)->Unit(benchma
 // The large budget file, generated once, with its learned patterns.
 Tdm &largeBudget(int transactions, int patterns)
 {
-    static std::unique_ptr<Tdm> dm;
-    if (dm)
-        return *dm;
-    qputenv("HOME", scratch().path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (scratch().path() + QStringLiteral("/.config")).toUtf8());
-    const QString file = scratch().filePath(QStringLiteral("large.tlwf"));
-    QElapsedTimer timer;
-    timer.start();
-    GenerateBudgetFile(file, transactions);
-    std::fprintf(stderr, "generated %d transactions in %.1f s\n", transactions, timer.elapsed() / 1000.0);
-    Tdm::Options options;
-    options.budgetFileOverride = file;
-    options.countLaunch = false;
-    options.automaticBackup = false;
-    dm = std::make_unique<Tdm>(options);
-    if (dm->DataModuleCreate() != Tdm::CreateResult::Ready)
-        throw std::runtime_error("the generated budget file did not open");
+    static std::unique_ptr<OpenGeneratedBudget> budget;
+    if (budget)
+        return *budget->dm;
+    budget = OpenGeneratedBudgetFile(transactions);
+    Tdm *dm = budget->dm.get();
     // Every second payee of the statements has a pattern, so half the rows search in vain.
     TCategoryImportPatterns &learned = dm->CategoryImportPatterns();
     learned.LoadCategoryImportPatterns();

@@ -4,7 +4,7 @@
 // working table being reloaded to the grid being painted again.
 
 #include "app/data_module.h"
-#include "support/budget_generator.h"
+#include "support/open_budget.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/main_window.h"
 #include "ui/main/search_box.h"
@@ -24,8 +24,7 @@
 namespace {
 
 struct OpenWindow {
-    QTemporaryDir dir;
-    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<OpenGeneratedBudget> budget;
     std::unique_ptr<TfmMain> window;
     TMainGrid *grid = nullptr;
     TSearchBox *search = nullptr;
@@ -39,23 +38,10 @@ OpenWindow &windowOf(int transactions)
     auto &slot = windows[transactions];
     if (!slot) {
         slot = std::make_unique<OpenWindow>();
-        qputenv("HOME", slot->dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (slot->dir.path() + QStringLiteral("/.config")).toUtf8());
-        const QString file = slot->dir.filePath(QStringLiteral("bench.tlwf"));
+        slot->budget = OpenGeneratedBudgetFile(transactions);
         QElapsedTimer timer;
         timer.start();
-        GenerateBudgetFile(file, transactions);
-        std::fprintf(stderr, "generated %d transactions in %.1f s (%.1f MB)\n", transactions, timer.elapsed() / 1000.0,
-                     QFileInfo(file).size() / 1e6);
-        Tdm::Options options;
-        options.budgetFileOverride = file;
-        options.countLaunch = false;
-        options.automaticBackup = false;
-        slot->dm = std::make_unique<Tdm>(options);
-        if (slot->dm->DataModuleCreate() != Tdm::CreateResult::Ready)
-            throw std::runtime_error("the generated budget file did not open");
-        timer.restart();
-        slot->window = std::make_unique<TfmMain>(*slot->dm);
+        slot->window = std::make_unique<TfmMain>(*slot->budget->dm);
         slot->window->resize(1100, 760);
         slot->window->show();
         QApplication::processEvents();
@@ -94,8 +80,8 @@ void BM_WindowMonthChangePaint(benchmark::State &state)
     int64_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        w.dm->UpdateMonth(monthAt(i++));
-        w.dm->RefreshTransactions(0);
+        w.budget->dm->UpdateMonth(monthAt(i++));
+        w.budget->dm->RefreshTransactions(0);
         state.ResumeTiming();
         paintNow(w.grid);
     }

@@ -2,7 +2,7 @@
 // summary with the selected category's list, the actual totals and the expected totals.
 
 #include "app/data_module.h"
-#include "support/budget_generator.h"
+#include "support/open_budget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,33 +18,12 @@
 namespace {
 
 // One generated file and an open data module per size, kept for every benchmark of that size.
-struct OpenBudget {
-    QTemporaryDir dir;
-    std::unique_ptr<Tdm> dm;
-};
-
 Tdm &budgetOf(int transactions)
 {
-    static std::map<int, std::unique_ptr<OpenBudget>> budgets;
+    static std::map<int, std::unique_ptr<OpenGeneratedBudget>> budgets;
     auto &slot = budgets[transactions];
-    if (!slot) {
-        slot = std::make_unique<OpenBudget>();
-        qputenv("HOME", slot->dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (slot->dir.path() + QStringLiteral("/.config")).toUtf8());
-        const QString file = slot->dir.filePath(QStringLiteral("bench.tlwf"));
-        QElapsedTimer timer;
-        timer.start();
-        GenerateBudgetFile(file, transactions);
-        std::fprintf(stderr, "generated %d transactions in %.1f s (%.1f MB)\n", transactions, timer.elapsed() / 1000.0,
-                     QFileInfo(file).size() / 1e6);
-        Tdm::Options options;
-        options.budgetFileOverride = file;
-        options.countLaunch = false;
-        options.automaticBackup = false;
-        slot->dm = std::make_unique<Tdm>(options);
-        if (slot->dm->DataModuleCreate() != Tdm::CreateResult::Ready)
-            throw std::runtime_error("the generated budget file did not open");
-    }
+    if (!slot)
+        slot = OpenGeneratedBudgetFile(transactions);
     return *slot->dm;
 }
 
