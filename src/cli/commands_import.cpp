@@ -2,7 +2,11 @@
 
 #include "cli/cli.h"
 
+#include "app/app_paths.h"
+#include "app/settings_store.h"
 #include "import/category_import_patterns.h"
+#include "import/csv_layouts.h"
+#include "import/csv_recogniser.h"
 #include "import/date_helper.h"
 #include "import/import_session.h"
 #include "import/import_parser.h"
@@ -17,6 +21,7 @@ namespace {
 struct StatementOptions {
     QString file;
     QString dateOrder = QStringLiteral("m/d/y");
+    bool dateOrderGiven = false;
     std::optional<QString> csvSeparator;
     std::optional<QString> csvMap;
 };
@@ -28,16 +33,18 @@ StatementOptions takeStatementOptions(CommandArgs &args)
         if (!TDateHelper::GetDefaultDateFormats().contains(order->toLower()))
             throw UsageError(QStringLiteral("--date-order must be m/d/y, d/m/y or y/m/d"));
         o.dateOrder = order->toLower();
+        o.dateOrderGiven = true;
     }
     o.csvSeparator = args.option(QStringLiteral("--csv-separator"));
     o.csvMap = args.option(QStringLiteral("--csv-map"));
     return o;
 }
 
+// Null without the option: the file's lines show the separator.
 QChar separatorOf(const std::optional<QString> &text)
 {
     if (!text)
-        return LocaleListSeparator();
+        return QChar();
     if (text->compare(u"tab", Qt::CaseInsensitive) == 0 || *text == u"[Tab]" || *text == u"\\t")
         return QChar(u'\t');
     if (text->size() != 1)
@@ -45,12 +52,14 @@ QChar separatorOf(const std::optional<QString> &text)
     return text->front();
 }
 
-// The CSV mapping from --csv-map, or the columns the header names suggest.
+// The CSV mapping the file's columns suggest, with what --csv-map says instead. A --csv-map
+// that names any column is the whole mapping; "sign=charges" (card exports whose charges are
+// positive) is remembered for files with the same column names, "sign=normal" forgets it.
 class CliCsvMapping : public ICSVConfigProvider
 {
 public:
-    CliCsvMapping(QChar separator, std::optional<QString> map)
-        : m_separator(separator), m_map(std::move(map))
+    CliCsvMapping(const StatementOptions &options, SettingsStore &settings)
+        : m_options(options), m_settings(settings)
     {
     }
 
@@ -58,20 +67,36 @@ public:
     {
         TCSVConfig config;
         QString error;
-        std::unique_ptr<CsvTable> table = OpenCSVFile(aFileName, m_separator, &error);
+        std::unique_ptr<CsvTable> table = OpenCSVFile(aFileName, separatorOf(m_options.csvSeparator), &error);
         if (!table)
             throw CommandError(error);
         config.CSVDataset = std::move(table);
-        if (m_map)
+        PreselectCSVColumns(config);
+        config.ChargesPositive = RememberedChargesPositive(m_settings, config.CSVDataset->Columns);
+        if (m_options.csvMap)
             applyMap(config);
-        else
-            PreselectCSVColumns(config);
+        if (m_options.dateOrderGiven)
+            config.DateOrder = m_options.dateOrder;
+        const QStringList missing = MissingCsvRoles(config);
+        if (!missing.isEmpty())
+            throw CommandError(missingMessage(config, missing));
         config.complete = true;
         return config;
     }
 
 private:
-    int column(const TCSVConfig &config, const QString &ref) const
+    static QString missingMessage(const TCSVConfig &config, const QStringList &missing)
+    {
+        QStringList columns;
+        for (qsizetype i = 0; i < config.CSVDataset->Columns.size(); ++i)
+            columns.append(QStringLiteral("%1 \"%2\"").arg(i + 1).arg(config.CSVDataset->Columns.at(i)));
+        return QStringLiteral("no %1 column found among the columns %2; name them with "
+                              "--csv-map date=COLUMN,amount=COLUMN (or in=COLUMN,out=COLUMN), "
+                              "COLUMN being a name or a number")
+            .arg(missing.join(QStringLiteral(" or ")), columns.join(QStringLiteral(", ")));
+    }
+
+    static int column(const TCSVConfig &config, const QString &ref)
     {
         bool isNumber = false;
         const int n = ref.toInt(&isNumber);
@@ -90,40 +115,60 @@ private:
 
     void applyMap(TCSVConfig &config) const
     {
-        for (const QString &item : m_map->split(u',', Qt::SkipEmptyParts)) {
+        TCSVConfig named;
+        named.CSVDataset = config.CSVDataset;
+        named.DecimalMark = config.DecimalMark;
+        named.DateOrder = config.DateOrder;
+        named.ChargesPositive = config.ChargesPositive;
+        bool anyColumn = false;
+        for (const QString &item : m_options.csvMap->split(u',', Qt::SkipEmptyParts)) {
             const qsizetype eq = item.indexOf(u'=');
             if (eq <= 0)
                 throw UsageError(QStringLiteral("--csv-map takes role=COLUMN pairs: ") + item);
             const QString role = item.first(eq).trimmed().toLower();
-            const int col = column(config, item.sliced(eq + 1));
-            if (role == u"date") config.DateField = col;
-            else if (role == u"amount") config.AmountInField = col;
-            else if (role == u"in") { config.AmountInField = col; config.TwoAmountFields = true; }
-            else if (role == u"out") { config.AmountOutField = col; config.TwoAmountFields = true; }
-            else if (role == u"payee") config.Description1Field = col;
-            else if (role == u"memo") config.Description2Field = col;
-            else if (role == u"check") config.CheckNumField = col;
-            else if (role == u"reference") config.ReferenceField = col;
-            else if (role == u"category") config.CategoryField = col;
-            else if (role == u"account") config.AccountField = col;
+            const QString value = item.sliced(eq + 1).trimmed();
+            if (role == u"sign") {
+                if (value != u"charges" && value != u"normal")
+                    throw UsageError(QStringLiteral("--csv-map: sign takes \"charges\" or \"normal\""));
+                named.ChargesPositive = value == u"charges";
+                RememberChargesPositive(m_settings, config.CSVDataset->Columns, named.ChargesPositive);
+                continue;
+            }
+            const int col = column(config, value);
+            anyColumn = true;
+            if (role == u"date") named.DateField = col;
+            else if (role == u"amount") named.AmountInField = col;
+            else if (role == u"in") { named.AmountInField = col; named.TwoAmountFields = true; }
+            else if (role == u"out") { named.AmountOutField = col; named.TwoAmountFields = true; }
+            else if (role == u"type") named.TypeField = col;
+            else if (role == u"payee") named.Description1Field = col;
+            else if (role == u"memo") named.Description2Field = col;
+            else if (role == u"check") named.CheckNumField = col;
+            else if (role == u"reference") named.ReferenceField = col;
+            else if (role == u"category") named.CategoryField = col;
+            else if (role == u"account") named.AccountField = col;
             else throw UsageError(QStringLiteral("--csv-map: unknown role ") + role);
         }
+        if (anyColumn)
+            config = named;
+        else
+            config.ChargesPositive = named.ChargesPositive;
     }
 
-    QChar m_separator;
-    std::optional<QString> m_map;
+    const StatementOptions &m_options;
+    SettingsStore &m_settings;
 };
 
 // Runs the reader the file's extension calls for. Throws CommandError for a file that cannot
 // be read or a kind no reader takes.
-int readStatement(const StatementOptions &o, const TImportCallbacks &callbacks)
+int readStatement(const StatementOptions &o, const TImportCallbacks &callbacks, SettingsStore &settings)
 {
     if (!QFileInfo::exists(o.file))
         throw CommandError(QStringLiteral("no such file: ") + o.file);
     const QString kind = StatementKindOf(o.file);
     try {
         if (kind == u"CSV") {
-            CliCsvMapping mapping(separatorOf(o.csvSeparator), o.csvMap);
+            CliCsvMapping mapping(o, settings);
             return ReadCSVStatement(o.file, o.dateOrder, callbacks, mapping);
         }
         if (kind != u"QIF" && kind != u"OFX" && kind != u"QFX" && kind != u"QBO" && kind != u"OFC")
@@ -183,7 +228,9 @@ int runParse(CliContext &ctx, CommandArgs &args)
     TImportCallbacks callbacks;
     callbacks.View = [&rows](std::unique_ptr<TParsedTransaction> t) { rows.push_back(std::move(t)); };
     callbacks.Reset = [&rows] { rows.clear(); };
-    readStatement(o, callbacks);
+    // Parsing needs no budget file, only the remembered CSV layouts of the settings.
+    SettingsStore settings(SettingsFileName());
+    readStatement(o, callbacks, settings);
     int unreadable = 0;
     for (const auto &t : rows) {
         ctx.printJson(toJson(*t));
@@ -213,7 +260,7 @@ int runImport(CliContext &ctx, CommandArgs &args)
     dm.LoadCategoryImportPatterns();
     TImportSession session(context, dm.categoryStore(), dm.transactionStore(), dm.CategoryImportPatterns());
     session.LearnEnabled = !noLearn;
-    CliCsvMapping mapping(separatorOf(o.csvSeparator), o.csvMap);
+    CliCsvMapping mapping(o, dm.Storage());
     try {
         session.ShowFile(o.file, mapping, o.dateOrder);
     } catch (const StatementFileError &e) {
@@ -265,7 +312,8 @@ int runImport(CliContext &ctx, CommandArgs &args)
 const CommandRegistrar registrar{
     {QStringLiteral("parse"),
      QStringLiteral("FILE [--date-order m/d/y|d/m/y|y/m/d] [--csv-separator C] "
-                    "[--csv-map date=COL,amount=COL,in=COL,out=COL,payee=COL,memo=COL,check=COL,reference=COL,category=COL]"),
+                    "[--csv-map date=COL,amount=COL,in=COL,out=COL,type=COL,payee=COL,memo=COL,check=COL,"
+                    "reference=COL,category=COL,sign=charges|normal]"),
      QStringLiteral("print every transaction of a statement file as one JSON object per line"),
      runParse},
     {QStringLiteral("import"),

@@ -34,11 +34,23 @@ bool stripDecorations(QStringView text, CleanAmount &out, bool &bracketed)
         if (c == u')') { close = true; continue; }
         if (c.category() == QChar::Symbol_Currency)
             continue;
-        chars.append(c.unicode());
+        // Swiss exports group thousands with an apostrophe ("11'373.94").
+        chars.append(c == QChar(0x2019) ? u'\'' : c.unicode());
     }
     bracketed = open && close;
     qsizetype begin = 0;
     qsizetype end = chars.size();
+    // Accounting exports mark the side with a trailing "DR" or "CR" ("12.50 DR").
+    const auto endsWithWord = [&](const char16_t *word) {
+        return end >= 2 && QChar(chars[end - 2]).toUpper() == QChar(word[0])
+            && QChar(chars[end - 1]).toUpper() == QChar(word[1]);
+    };
+    if (endsWithWord(u"DR")) {
+        out.negative = true;
+        end -= 2;
+    } else if (endsWithWord(u"CR")) {
+        end -= 2;
+    }
     // Leading and trailing signs and currency codes, in any order ("USD -12.50", "-EUR12").
     for (bool changed = true; changed && begin < end;) {
         changed = false;
@@ -57,7 +69,7 @@ bool stripDecorations(QStringView text, CleanAmount &out, bool &bracketed)
     }
     for (qsizetype i = begin; i < end; ++i) {
         const char16_t c = chars[i];
-        if (!(c >= u'0' && c <= u'9') && c != u'.' && c != u',')
+        if (!(c >= u'0' && c <= u'9') && c != u'.' && c != u',' && c != u'\'')
             return false;
         out.digits.append(c);
     }
@@ -79,7 +91,7 @@ bool normaliseMarks(QVarLengthArray<char16_t, 48> &digits, char16_t decimal, cha
             out.append(u'.');
             continue;
         }
-        if (c == group) {
+        if (c == group || c == u'\'') {
             if (seenDecimal || (sinceGroup < 0 ? leadingDigits == 0 : sinceGroup != 3))
                 return false;
             sinceGroup = 0;
@@ -111,12 +123,18 @@ std::optional<Money> finish(const CleanAmount &a, bool negate)
 
 } // namespace
 
-std::optional<Money> ReadStatementAmount(QStringView text)
+std::optional<Money> ReadStatementAmount(QStringView text, QChar decimalMark)
 {
     CleanAmount a;
     bool bracketed = false;
     if (!stripDecorations(text, a, bracketed))
         return std::nullopt;
+    if (decimalMark == u'.' || decimalMark == u',') {
+        const char16_t decimal = decimalMark.unicode();
+        if (!normaliseMarks(a.digits, decimal, decimal == u'.' ? u',' : u'.'))
+            return std::nullopt;
+        return finish(a, a.negative || bracketed);
+    }
     const QStringView d(a.digits.constData(), a.digits.size());
     const qsizetype lastDot = d.lastIndexOf(u'.');
     const qsizetype lastComma = d.lastIndexOf(u',');

@@ -1,5 +1,6 @@
 #include "import/utils_csv.h"
 
+#include "import/csv_recogniser.h"
 #include "import/date_helper.h"
 #include "import/parser_helper.h"
 #include "import/statement_text.h"
@@ -105,7 +106,8 @@ CsvTable ParseCsvText(QStringView text, QChar separator)
     qsizetype width = 0;
     for (const QStringList &r : records)
         width = std::max(width, r.size());
-    if (usableAsNames(records.front())) {
+    table.Separator = separator;
+    if (usableAsNames(records.front()) && !LooksLikeDataRow(records.front())) {
         table.Columns = records.front();
         for (qsizetype i = 0; i < table.Columns.size(); ++i) {
             table.Columns[i] = table.Columns[i].trimmed();
@@ -129,6 +131,8 @@ std::unique_ptr<CsvTable> OpenCSVFile(const QString &aFileName, QChar separator,
             *error = QStringLiteral("Cannot read %1").arg(aFileName);
         return nullptr;
     }
+    if (separator.isNull())
+        separator = DetectCsvSeparator(text);
     if (separator.isNull())
         separator = LocaleListSeparator();
     return std::make_unique<CsvTable>(ParseCsvText(text, separator));
@@ -162,25 +166,7 @@ int PossibleMatches(const QStringList &columns, const QStringList &patterns)
 
 void PreselectCSVColumns(TCSVConfig &config)
 {
-    const QStringList columns = config.CSVDataset ? config.CSVDataset->Columns : QStringList();
-    const auto match = [&columns](std::initializer_list<const char16_t *> words) {
-        QStringList patterns;
-        for (const char16_t *w : words)
-            patterns.append(QString::fromUtf16(w));
-        return PossibleMatches(columns, patterns);
-    };
-    config.DateField = match({u"date"});
-    config.AccountField = match({u"account"});
-    config.CheckNumField = match({u"check", u"cheque"});
-    config.AmountOutField = match({u"Debit"});
-    config.TwoAmountFields = config.AmountOutField >= 0;
-    config.AmountInField = config.TwoAmountFields
-        ? match({u"Credit"})
-        : match({u"EUR", u"GBP", u"CAD", u"AUD", u"USD", u"amount"});
-    config.Description1Field = match({u"payee", u"description", u"memo", u"notes"});
-    config.Description2Field = match({u"description 2"});
-    config.ReferenceField = match({u"refer"});
-    config.CategoryField = match({u"Category", u"payee"});
+    CsvColumnRecogniser::BuiltIn().Recognise(config);
 }
 
 int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QString &aDateFormat,
@@ -199,7 +185,9 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
     const int columns = static_cast<int>(table.Columns.size());
     const auto isColumn = [columns](int field) { return field >= 0 && field < columns; };
 
-    DateOrderTracker dates(aDateFormat);
+    DateOrderTracker dates(config.DateOrder.isEmpty() ? aDateFormat : config.DateOrder);
+    const CsvColumnRecogniser &words = CsvColumnRecogniser::BuiltIn();
+    const bool typeColumn = !config.TwoAmountFields && isColumn(config.TypeField);
     auto account = TParsedAccount::Create(aFileName);
     size_t i = 0;
     while (i < table.Rows.size() && callbacks.load(1, delivered)) {
@@ -207,7 +195,7 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
         auto t = std::make_unique<TParsedTransaction>(account);
         if (isColumn(config.DateField)) {
             QDate date;
-            if (dates.Read(cell(row, config.DateField), date) == DateOrderTracker::Outcome::Restart) {
+            if (dates.Read(ExpandCompactDate(cell(row, config.DateField)), date) == DateOrderTracker::Outcome::Restart) {
                 t.reset();
                 delivered = 0;
                 // The rows read again belong to a fresh account, as on the first pass.
@@ -221,8 +209,8 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
         const QString inText = isColumn(config.AmountInField) ? cell(row, config.AmountInField) : QString();
         const QString outText = config.TwoAmountFields && isColumn(config.AmountOutField)
             ? cell(row, config.AmountOutField) : QString();
-        const auto in = inText.isEmpty() ? std::optional<Money>(Money()) : ReadStatementAmount(inText);
-        const auto out = outText.isEmpty() ? std::optional<Money>(Money()) : ReadStatementAmount(outText);
+        const auto in = inText.isEmpty() ? std::optional<Money>(Money()) : ReadStatementAmount(inText, config.DecimalMark);
+        const auto out = outText.isEmpty() ? std::optional<Money>(Money()) : ReadStatementAmount(outText, config.DecimalMark);
         Money d;
         if (!in || !out) {
             t->AmountUnreadable = true;
@@ -230,8 +218,10 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
             // Some banks write debits as negative numbers in the debit column: the column
             // already says which way the money went.
             d = in->abs() - out->abs();
+        } else if (const int side = typeColumn ? words.SideOfWord(cell(row, config.TypeField)) : 0) {
+            d = side < 0 ? -in->abs() : in->abs();
         } else {
-            d = *in;
+            d = config.ChargesPositive ? -*in : *in;
         }
         if (d > Money()) {
             t->AmountIn = d;

@@ -11,14 +11,16 @@
 struct CsvTable {
     QStringList Columns;
     std::vector<QStringList> Rows;
+    QChar Separator; // the field separator the table was split at
 };
 
 // Splits CSV text: fields at `separator`, double-quoted fields that may hold separators,
 // doubled quotes and line breaks. The first line names the columns; when it cannot (a name
-// twice, or no name at all) the columns are "Field1", "Field2", … and the first line is data.
-// Lines without any text are not rows.
+// twice, no name at all, or a line that reads as data: a date, or no letter) the columns are
+// "Field1", "Field2", … and the first line is data. Lines without any text are not rows.
 CsvTable ParseCsvText(QStringView text, QChar separator);
-// Null when the file cannot be read; `error` then says why.
+// Null when the file cannot be read; `error` then says why. A null `separator` is the one the
+// file's first lines show (DetectCsvSeparator), else the locale's list separator.
 std::unique_ptr<CsvTable> OpenCSVFile(const QString &aFileName, QChar separator,
                                       QString *error = nullptr);
 
@@ -45,10 +47,19 @@ struct TCSVConfig {
     int Description2Field = -1; // becomes the memo
     int ReferenceField = -1;
     int CategoryField = -1;
+    // A column of debit/credit words that says which way the single amount went.
+    int TypeField = -1;
+    // Card exports: a positive single amount is a charge (money out), a negative one a payment.
+    bool ChargesPositive = false;
+    // The decimal mark of the amounts, '.' or ','; null lets each value decide.
+    QChar DecimalMark;
+    // The date order the dates show ("d/m/y"); empty leaves it to the reader's caller.
+    QString DateOrder;
     std::shared_ptr<CsvTable> CSVDataset;
 };
 
-// The mapping the columns' names suggest ("Date", "Debit"/"Credit", "Amount", "Payee", …).
+// The mapping the table suggests, by its column names and values (CsvColumnRecogniser): what
+// the mapping dialog shows first and the command line uses without --csv-map.
 void PreselectCSVColumns(TCSVConfig &config);
 
 // Asks for the mapping of a CSV file: the mapping dialog, or the command line's options.
@@ -61,7 +72,8 @@ public:
 };
 
 // Reads the rows of a mapped table. Amounts that are there but cannot be read give 0 and
-// mark the transaction `AmountUnreadable`. Answers the number delivered.
+// mark the transaction `AmountUnreadable`. The mapping's date order, when it has one, is the
+// one reading starts with instead of `aDateFormat`. Answers the number delivered.
 int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QString &aDateFormat,
                  const TImportCallbacks &callbacks);
 // Asks `mapping` for the columns, then reads; nothing when the mapping is cancelled.

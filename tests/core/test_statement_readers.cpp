@@ -344,7 +344,7 @@ TEST(CsvMapping, HeaderNamesPreselectColumns)
     EXPECT_EQ(two.AmountOutField, 2);
     EXPECT_EQ(two.AmountInField, 3);
     EXPECT_EQ(two.Description1Field, 1);
-    EXPECT_EQ(two.CategoryField, 1);
+    EXPECT_EQ(two.CategoryField, -1); // a payee is no category: the notes would say it twice
 
     EXPECT_EQ(PossibleMatches({u"Date"_qs, u"Memo"_qs, u"EUR"_qs}, {u"GBP"_qs, u"eur"_qs}), 2);
 }
