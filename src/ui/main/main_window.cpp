@@ -191,6 +191,9 @@ void TfmMain::PostTranslate()
                                      static_cast<WorkingTableModel *>(m_categoriesModel)})
         if (model)
             model->retranslate();
+    // Arabic and Hebrew read from right to left: mirror every window, dialogs opened later too.
+    QGuiApplication::setLayoutDirection(
+        TVavozozTranslator::LocaleForLanguage(GetTranslator().Language()).textDirection());
 }
 
 SettingsStore &TfmMain::Storage()
