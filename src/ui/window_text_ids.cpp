@@ -1,10 +1,18 @@
 #include "ui/window_text_ids.h"
 
+#include "ui/dialogs/form_about.h"
+#include "ui/dialogs/form_help.h"
 #include "ui/main/main_window.h"
+#include "update/form_selfupdate.h"
+#include "update/form_updatecheck.h"
 
 QList<TranslatedTextIds> WindowTranslatedTextIds()
 {
     return {
         {QStringLiteral("TfmMain"), TfmMain::TranslatedTextIds()},
+        {QStringLiteral("TfmAbout"), TfmAbout::TranslatedTextIds()},
+        {QStringLiteral("TfmHelp"), TfmHelp::TranslatedTextIds()},
+        {QStringLiteral("TfmUpdateCheck"), TfmUpdateCheck::TranslatedTextIds()},
+        {QStringLiteral("TfmSelfUpdate"), TfmSelfUpdate::TranslatedTextIds()},
     };
 }

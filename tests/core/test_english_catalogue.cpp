@@ -44,9 +44,10 @@ TEST(EnglishCatalogue, SectionsAreUniqueAndIdsInTheirRanges)
         {QStringLiteral("TfmTransaction"), {28001, 28010}},
         {QStringLiteral("TfmMain"), {29002, 29141}},
         {QStringLiteral("TDM"), {30001, 30046}},
-        {QStringLiteral("TfmSelfUpdate"), {31001, 31007}},
-        {QStringLiteral("TfmSelfTranslate"), {32001, 32014}},
+        {QStringLiteral("TfmSelfUpdate"), {31001, 31011}},
+        {QStringLiteral("TfmSelfTranslate"), {32001, 32015}},
         {QStringLiteral("TfmUpdateCheck"), {64001, 64006}},
+        {QStringLiteral("TfmHelp"), {65001, 65010}},
     };
 
     QFile file(QStringLiteral(":/lang/LNG_EN"));

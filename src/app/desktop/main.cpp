@@ -28,12 +28,13 @@ bool displayAvailable()
 int run(QApplication &app)
 {
     const QStringList arguments = app.arguments().mid(1);
-    bool endAtOnce = false;
-    // The self-update hand-over: exactly "setup" and a target path (case matters).
+    // The self-update hand-over: exactly "setup" and a target path (case matters). Once the new
+    // program is in place and started, this copy ends before it takes the single-instance guard:
+    // holding it even briefly would make the started program hand over to this one and end.
     if (arguments.size() == 2 && arguments.at(0) == u"setup") {
         if (SelfUpdaterCopy(QCoreApplication::applicationFilePath(), arguments.at(1))
             && SelfUpdaterStart(arguments.at(1)))
-            endAtOnce = true;
+            return 0;
     }
     QApplication::setApplicationDisplayName(ProductDisplayName());
 
@@ -55,9 +56,6 @@ int run(QApplication &app)
     case Tdm::CreateResult::Ready:
         break;
     }
-    if (endAtOnce)
-        return 0;
-
     TfmMain window(dm);
     QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window, &TfmMain::BringToFront);
     window.show();

@@ -110,6 +110,7 @@ TfmMain::TfmMain(Tdm &dm, QWidget *parent)
     BindModels();
     ApplyTexts();
     ConnectSignals();
+    ConnectHelpCommands();
 
     m_pcMain->setCurrentIndex(tabTransactions);
     pcAdd->setCurrentIndex(0);
@@ -1034,6 +1035,8 @@ void TfmMain::FormActivate()
         MarkDirty(dfAll);
     m_dm.RestoreLastTransactionId([this](const QDate &date) { DateUpdateCallback(date); });
     CheckEmptyCategories();
+    if (m_dm.LaunchCounter > 10)
+        CheckForUpdate(true, true);
 }
 
 void TfmMain::BringToFront()
@@ -1047,6 +1050,8 @@ void TfmMain::BringToFront()
 
 void TfmMain::closeEvent(QCloseEvent *event)
 {
+    if (!m_updateStarted && m_dm.LaunchCounter > 10)
+        CheckForUpdate(true, false);
     SaveSettings();
     m_dm.SaveCurrentTransactionId();
     event->accept();

@@ -130,6 +130,16 @@ public:
     // Brings the window to the front (another start of the program asked for it).
     void BringToFront();
 
+    // Help menu (main_window_help.cpp).
+    void OnlineHelp1Click();
+    void Documentation1Click();
+    void SubmitBugReport1Click();
+    void About1Click();
+    void Checkforupdates1Click();
+    // Decides whether to check for updates and runs the check (main_window_update.cpp): `silent`
+    // when the program asks by itself, `atstart` at the first activation rather than at close.
+    void CheckForUpdate(bool silent, bool atstart);
+
 Q_SIGNALS:
     // A refresh routine ran for the views in `mask` (one bit per call).
     void viewRefreshed(int mask);
@@ -153,6 +163,7 @@ private:
     QWidget *CreateBottomTotals();
     QToolBar *CreateToolBar(const QString &name);
     void ConnectSignals();
+    void ConnectHelpCommands();
     void ApplyTexts();
     void RestoreSettings();
     void SaveSettings();
@@ -211,6 +222,8 @@ private:
     bool m_calendarMouseMonthChange = false;
     int m_dueCount = 0;
     IApproveTransactions *m_approver = nullptr;
+    // A new program was started by the update; the window closes without asking again.
+    bool m_updateStarted = false;
     QString m_todayText;
     QString m_recurringText;
     QString m_addNewCategoryText;

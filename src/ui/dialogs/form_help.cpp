@@ -1,0 +1,314 @@
+#include "ui/dialogs/form_help.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+// The pages live in help.qrc, compiled into the static ui library: Qt registers such resources
+// only when asked.
+static void initHelpResources()
+{
+    Q_INIT_RESOURCE(help);
+}
+
+namespace {
+
+const QString kRoot = QStringLiteral("qrc:/help/");
+const QString kContents = QStringLiteral("index.html");
+
+QString pageHtml(const QString &page)
+{
+    TfmHelp::InitResources();
+    QFile file(QStringLiteral(":/help/") + page);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The plain text of every page, read once: the search runs over it.
+const QHash<QString, QString> &pageTexts()
+{
+    static const QHash<QString, QString> texts = [] {
+        QHash<QString, QString> result;
+        for (const QString &page : TfmHelp::Pages()) {
+            QTextDocument document;
+            document.setHtml(pageHtml(page));
+            result.insert(page, document.toPlainText());
+        }
+        return result;
+    }();
+    return texts;
+}
+
+QPointer<TfmHelp> g_helpWindow;
+
+// F1 while a dialog is active: the main window's F1 command cannot reach a modal dialog.
+class DialogHelpKey : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1
+            || static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
+            return QObject::eventFilter(watched, event);
+        QWidget *active = QApplication::activeModalWidget();
+        if (!active)
+            active = QApplication::activeWindow();
+        auto *dialog = qobject_cast<QDialog *>(active);
+        if (!dialog)
+            return QObject::eventFilter(watched, event);
+        const auto *translatable = dynamic_cast<const ITranslatable *>(dialog);
+        TfmHelp::ShowHelp(TfmHelp::PageForSection(translatable ? translatable->GetTranslateSectionName() : QString()),
+                          dialog);
+        return true;
+    }
+};
+
+} // namespace
+
+TfmHelp::TfmHelp(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , pcNavigation(new QTabWidget(this))
+    , lbContents(new QListWidget(this))
+    , edSearch(new QLineEdit(this))
+    , lbResults(new QListWidget(this))
+    , tbPage(new QTextBrowser(this))
+{
+    InitResources();
+    setObjectName(QStringLiteral("fmHelp"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    for (const QString &page : Pages()) {
+        auto *item = new QListWidgetItem(PageTitle(page), lbContents);
+        item->setData(Qt::UserRole, page);
+    }
+    auto *searchPage = new QWidget(this);
+    auto *searchLayout = new QVBoxLayout(searchPage);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->addWidget(edSearch);
+    searchLayout->addWidget(lbResults, 1);
+    edSearch->setClearButtonEnabled(true);
+    pcNavigation->addTab(lbContents, QString());
+    pcNavigation->addTab(searchPage, QString());
+
+    tbPage->setOpenExternalLinks(true);
+    tbPage->setSearchPaths({QStringLiteral(":/help")});
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(pcNavigation);
+    splitter->addWidget(tbPage);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 600});
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(splitter);
+    resize(900, 620);
+
+    connect(lbContents, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item && item->data(Qt::UserRole).toString() != currentPage())
+            showPage(item->data(Qt::UserRole).toString());
+    });
+    connect(edSearch, &QLineEdit::returnPressed, this, &TfmHelp::runSearch);
+    connect(edSearch, &QLineEdit::textChanged, this, &TfmHelp::runSearch);
+    connect(lbResults, &QListWidget::itemActivated, this, &TfmHelp::resultChosen);
+    connect(lbResults, &QListWidget::itemClicked, this, &TfmHelp::resultChosen);
+    connect(tbPage, &QTextBrowser::sourceChanged, this, [this](const QUrl &source) {
+        setWindowTitle(m_caption + QStringLiteral(" - ") + tbPage->documentTitle());
+        // The browser's own source() may not have moved on yet while it tells.
+        const QString page = source.fileName();
+        for (int row = 0; row < lbContents->count(); ++row) {
+            if (lbContents->item(row)->data(Qt::UserRole).toString() == page) {
+                const QSignalBlocker block(lbContents);
+                lbContents->setCurrentRow(row);
+            }
+        }
+    });
+
+    for (const int id : TranslatedTextIds())
+        Translate(id, TranslatedText(GetTranslateSectionName(), id));
+    GetTranslator().Translate(this);
+}
+
+void TfmHelp::InitResources()
+{
+    initHelpResources();
+}
+
+TfmHelp::~TfmHelp()
+{
+    GetTranslator().RemoveForm(this);
+}
+
+QList<int> TfmHelp::TranslatedTextIds()
+{
+    return {65001, 65002, 65003, 65004};
+}
+
+void TfmHelp::Translate(int iKey, const QString &value)
+{
+    switch (iKey) {
+    case 65001:
+        m_caption = value;
+        setWindowTitle(tbPage->documentTitle().isEmpty() ? value : value + QStringLiteral(" - ") + tbPage->documentTitle());
+        break;
+    case 65002:
+        pcNavigation->setTabText(0, value);
+        lbContents->setAccessibleName(value);
+        break;
+    case 65003:
+        pcNavigation->setTabText(1, value);
+        lbResults->setAccessibleName(value);
+        break;
+    case 65004:
+        edSearch->setPlaceholderText(value);
+        edSearch->setAccessibleName(value);
+        break;
+    default:
+        break;
+    }
+}
+
+QStringList TfmHelp::Pages()
+{
+    static const QStringList pages = [] {
+        QStringList result{kContents};
+        static const QRegularExpression link(QStringLiteral("href=\"([a-z0-9-]+\\.html)\""));
+        for (const QRegularExpressionMatch &m : link.globalMatch(pageHtml(kContents))) {
+            if (!result.contains(m.captured(1)))
+                result.append(m.captured(1));
+        }
+        return result;
+    }();
+    return pages;
+}
+
+QString TfmHelp::PageTitle(const QString &page)
+{
+    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"));
+    return title.match(pageHtml(page)).captured(1);
+}
+
+QStringList TfmHelp::Search(const QString &query)
+{
+    const QStringList words = query.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return {};
+    QStringList found;
+    for (const QString &page : Pages()) {
+        const QString &text = pageTexts().value(page);
+        if (std::all_of(words.begin(), words.end(),
+                        [&](const QString &w) { return text.contains(w, Qt::CaseInsensitive); }))
+            found.append(page);
+    }
+    return found;
+}
+
+QString TfmHelp::PageForSection(const QString &section)
+{
+    static const QHash<QString, QString> pages{
+        {QStringLiteral("tfmtransaction"), QStringLiteral("transaction-editor.html")},
+        {QStringLiteral("tfmschedule"), QStringLiteral("recurring-editor.html")},
+        {QStringLiteral("tfmapprovetransactions"), QStringLiteral("recurring-editor.html")},
+        {QStringLiteral("tfmcategory"), QStringLiteral("category-editor.html")},
+        {QStringLiteral("tfmreplacedeletingcategory"), QStringLiteral("category-editor.html")},
+        {QStringLiteral("tfminitialsetup"), QStringLiteral("category-editor.html")},
+        {QStringLiteral("tfmcsvconfig"), QStringLiteral("import.html")},
+        {QStringLiteral("tfmimporttransactions"), QStringLiteral("import.html")},
+        {QStringLiteral("tfmimportloading"), QStringLiteral("import.html")},
+        {QStringLiteral("tfmwelcome"), QStringLiteral("budget-files.html")},
+        {QStringLiteral("tfmbudgetfilemanager"), QStringLiteral("budget-files.html")},
+        {QStringLiteral("tfmbackupsetup"), QStringLiteral("budget-files.html")},
+        {QStringLiteral("tfmdbpassword"), QStringLiteral("budget-files.html")},
+        {QStringLiteral("tfmsetdbpassword"), QStringLiteral("budget-files.html")},
+        {QStringLiteral("tfmbulkdelete"), QStringLiteral("tools.html")},
+        {QStringLiteral("tfmtransactionview"), QStringLiteral("tools.html")},
+        {QStringLiteral("tfmselftranslate"), QStringLiteral("language.html")},
+        {QStringLiteral("tfmupdatecheck"), QStringLiteral("updates.html")},
+        {QStringLiteral("tfmselfupdate"), QStringLiteral("updates.html")},
+        {QStringLiteral("tfmabout"), QStringLiteral("licences.html")},
+    };
+    return pages.value(section.toLower(), kContents);
+}
+
+QString TfmHelp::PageForTab(int tab)
+{
+    switch (tab) {
+    case 0:
+        return QStringLiteral("transactions.html");
+    case 1:
+        return QStringLiteral("recurring.html");
+    case 2:
+        return QStringLiteral("categories.html");
+    case 3:
+        return QStringLiteral("overview.html");
+    default:
+        return kContents;
+    }
+}
+
+TfmHelp *TfmHelp::ShowHelp(const QString &page, QWidget *requester)
+{
+    // A window over a modal dialog goes with that dialog; the program's own window is kept.
+    QWidget *owner = qobject_cast<QDialog *>(requester) ? requester : nullptr;
+    TfmHelp *window = g_helpWindow;
+    if (!window || window->parentWidget() != owner) {
+        window = new TfmHelp(owner);
+        if (!owner)
+            g_helpWindow = window;
+    }
+    window->showPage(page);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void TfmHelp::InstallDialogHelpKey(QObject *owner)
+{
+    qApp->installEventFilter(new DialogHelpKey(owner));
+}
+
+void TfmHelp::showPage(const QString &page)
+{
+    const QString name = Pages().contains(page) ? page : kContents;
+    tbPage->setSource(QUrl(kRoot + name));
+}
+
+QString TfmHelp::currentPage() const
+{
+    return tbPage->source().fileName();
+}
+
+void TfmHelp::runSearch()
+{
+    lbResults->clear();
+    for (const QString &page : Search(edSearch->text())) {
+        auto *item = new QListWidgetItem(PageTitle(page), lbResults);
+        item->setData(Qt::UserRole, page);
+    }
+}
+
+void TfmHelp::resultChosen()
+{
+    const QListWidgetItem *item = lbResults->currentItem();
+    if (!item)
+        return;
+    showPage(item->data(Qt::UserRole).toString());
+    // Mark the first word of the search on the page.
+    const QString first = edSearch->text().split(u' ', Qt::SkipEmptyParts).value(0);
+    if (!first.isEmpty())
+        tbPage->find(first);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "i18n/translator.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+class QTextBrowser;
+
+// The help window: the program's own help pages (resources under ":/help/") in a text browser,
+// with a contents list and a full-text search over every page.
+class TfmHelp : public QWidget, public ITranslatable
+{
+    Q_OBJECT
+public:
+    explicit TfmHelp(QWidget *parent = nullptr);
+    ~TfmHelp() override;
+
+    // Shows the help window at `page` ("transactions.html"; empty: the contents page). One window
+    // serves the program; when a modal dialog asks, the window is opened over that dialog so the
+    // dialog does not block it. Answers the window.
+    static TfmHelp *ShowHelp(const QString &page, QWidget *requester = nullptr);
+    // The page about a window, by its language-file section ("TfmTransaction"); the contents page
+    // for a window without a page of its own.
+    static QString PageForSection(const QString &section);
+    // The page about a tab of the main window.
+    static QString PageForTab(int tab);
+    // Makes F1 in a dialog open the page about that dialog, for the life of `owner`.
+    static void InstallDialogHelpKey(QObject *owner);
+
+    // Registers the help pages (kept in the static ui library) with Qt's resource system.
+    static void InitResources();
+    // The pages in the order of the contents: the contents page, then every page it links to.
+    static QStringList Pages();
+    static QString PageTitle(const QString &page);
+    // The pages whose text holds every word of `query` (letter case ignored), in contents order.
+    static QStringList Search(const QString &query);
+
+    void showPage(const QString &page);
+    QString currentPage() const;
+
+    QString GetTranslateSectionName() const override { return QStringLiteral("TfmHelp"); }
+    void Translate(int iKey, const QString &value) override;
+    void PostTranslate() override {}
+    static QList<int> TranslatedTextIds();
+
+    QTabWidget *pcNavigation;
+    QListWidget *lbContents;
+    QLineEdit *edSearch;
+    QListWidget *lbResults;
+    QTextBrowser *tbPage;
+
+private:
+    void runSearch();
+    void resultChosen();
+
+    QString m_caption;
+};

@@ -1,0 +1,53 @@
+// The Help menu and the commands of the Settings menu that open the translation editor: online
+// help, documentation (F1), feedback, the update check and the about box.
+
+#include "ui/main/main_window.h"
+
+#include "app/data_module.h"
+#include "app/web_addresses.h"
+#include "ui/dialogs/form_about.h"
+#include "ui/dialogs/form_help.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+
+void TfmMain::ConnectHelpCommands()
+{
+    const auto command = [this](const char *name, void (TfmMain::*handler)()) {
+        QAction *a = m_actions.value(QString::fromLatin1(name));
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    command("OnlineHelp1", &TfmMain::OnlineHelp1Click);
+    command("Documentation1", &TfmMain::Documentation1Click);
+    command("SubmitBugReport1", &TfmMain::SubmitBugReport1Click);
+    command("About1", &TfmMain::About1Click);
+    command("Checkforupdates1", &TfmMain::Checkforupdates1Click);
+    BitBtn2->setEnabled(true);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfmMain::OnlineHelp1Click);
+    // F1 in a modal dialog cannot reach the Documentation command: the dialogs get their own.
+    TfmHelp::InstallDialogHelpKey(this);
+}
+
+void TfmMain::OnlineHelp1Click()
+{
+    QDesktopServices::openUrl(QUrl(WebAddresses::read(Storage()).onlineHelp));
+}
+
+void TfmMain::SubmitBugReport1Click()
+{
+    QDesktopServices::openUrl(QUrl(WebAddresses::read(Storage()).feedback));
+}
+
+void TfmMain::Documentation1Click()
+{
+    TfmHelp::ShowHelp(TfmHelp::PageForTab(m_pcMain->currentIndex()));
+}
+
+void TfmMain::About1Click()
+{
+    TfmAbout::ShowAbout(WebAddresses::read(Storage()).home, this);
+}

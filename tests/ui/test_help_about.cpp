@@ -1,0 +1,144 @@
+#include "app/app_paths.h"
+#include "app/data_module.h"
+#include "support/test_home.h"
+#include "ui/dialogs/form_about.h"
+#include "ui/dialogs/form_db_password.h"
+#include "ui/dialogs/form_help.h"
+#include "ui/main/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString pageSource(const QString &page)
+{
+    TfmHelp::InitResources();
+    QFile file(QStringLiteral(":/help/") + page);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// Every page has a title, every link between pages leads to a page of the contents, and every
+// window that asks for a page gets one that exists.
+TEST(HelpPages, LinksAndPagesForWindowsResolve)
+{
+    const QStringList pages = TfmHelp::Pages();
+    ASSERT_GT(pages.size(), 10);
+    EXPECT_EQ(pages.first(), QStringLiteral("index.html"));
+    static const QRegularExpression link(QStringLiteral("href=\"([^\":]+)\""));
+    for (const QString &page : pages) {
+        EXPECT_FALSE(TfmHelp::PageTitle(page).isEmpty()) << page.toStdString();
+        for (const QRegularExpressionMatch &m : link.globalMatch(pageSource(page)))
+            EXPECT_TRUE(pages.contains(m.captured(1))) << page.toStdString() << " -> " << m.captured(1).toStdString();
+    }
+    for (int tab = 0; tab < 4; ++tab)
+        EXPECT_NE(TfmHelp::PageForTab(tab), QStringLiteral("index.html"));
+    for (const char *section : {"TfmTransaction", "TFMSCHEDULE", "TfmImportTransactions", "TfmUpdateCheck",
+                                "TfmSelfTranslate", "TfmBackupSetup"}) {
+        const QString page = TfmHelp::PageForSection(QString::fromLatin1(section));
+        EXPECT_TRUE(pages.contains(page)) << section;
+        EXPECT_NE(page, QStringLiteral("index.html")) << section;
+    }
+    EXPECT_EQ(TfmHelp::PageForSection(QStringLiteral("TfmSomethingNew")), QStringLiteral("index.html"));
+}
+
+TEST(HelpPages, SearchNeedsEveryWord)
+{
+    EXPECT_TRUE(TfmHelp::Search(QStringLiteral("ctrl+f")).contains(QStringLiteral("shortcuts.html")));
+    const QStringList both = TfmHelp::Search(QStringLiteral("password backup"));
+    EXPECT_TRUE(both.contains(QStringLiteral("budget-files.html")));
+    EXPECT_FALSE(both.contains(QStringLiteral("shortcuts.html")));
+    EXPECT_TRUE(TfmHelp::Search(QStringLiteral("   ")).isEmpty());
+    EXPECT_TRUE(TfmHelp::Search(QStringLiteral("password zyxwvut")).isEmpty());
+}
+
+TEST(HelpWindow, SearchResultOpensPageAndContentsFollow)
+{
+    TestHome home;
+    TfmHelp *help = TfmHelp::ShowHelp(QStringLiteral("recurring.html"));
+    std::unique_ptr<TfmHelp> owner(help);
+    EXPECT_EQ(help->currentPage(), QStringLiteral("recurring.html"));
+    EXPECT_TRUE(help->windowTitle().endsWith(QStringLiteral("The Recurring tab")));
+    ASSERT_NE(help->lbContents->currentItem(), nullptr);
+    EXPECT_EQ(help->lbContents->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("recurring.html"));
+    // The same window serves the next request.
+    EXPECT_EQ(TfmHelp::ShowHelp(QStringLiteral("unknown.html")), help);
+    EXPECT_EQ(help->currentPage(), QStringLiteral("index.html"));
+
+    help->edSearch->setText(QStringLiteral("QIF"));
+    ASSERT_GE(help->lbResults->count(), 1);
+    help->lbResults->setCurrentRow(0);
+    Q_EMIT help->lbResults->itemActivated(help->lbResults->item(0));
+    EXPECT_EQ(help->currentPage(), help->lbResults->item(0)->data(Qt::UserRole).toString());
+    EXPECT_TRUE(help->tbPage->textCursor().hasSelection());
+}
+
+// F1 in a modal dialog opens the page about that dialog in a window the dialog does not block.
+TEST(HelpWindow, F1InDialogOpensItsPage)
+{
+    TestHome home;
+    QWidget keeper;
+    TfmHelp::InstallDialogHelpKey(&keeper);
+    TfmDBPassword dialog;
+    QString shown;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTest::keyClick(dialog.Edit1, Qt::Key_F1);
+        if (auto *help = dialog.findChild<TfmHelp *>())
+            shown = help->currentPage();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(shown, QStringLiteral("budget-files.html"));
+}
+
+TEST(AboutBox, ProductVersionWebSiteAndLicences)
+{
+    TestHome home;
+    TfmAbout about(QStringLiteral("https://example.test/home/"));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tallowen Pro"));
+    EXPECT_EQ(about.laProduct->text(), ProductDisplayName());
+    EXPECT_EQ(about.laVersion->text(), QStringLiteral("Version ") + ApplicationVersion());
+    EXPECT_TRUE(about.laWebSite->text().contains(QStringLiteral("href=\"https://example.test/home/\"")));
+    const QString licences = about.tbLicences->toPlainText();
+    EXPECT_TRUE(licences.contains(QStringLiteral("Lesser General Public License")));
+    EXPECT_TRUE(licences.contains(QStringLiteral("ZETETIC LLC")));
+    // English has no translator to credit.
+    EXPECT_TRUE(about.laTranslator->isHidden());
+}
+
+TEST(MainWindowHelp, HelpCommandsEnabledAndDocumentationOpensTabPage)
+{
+    TestHome home;
+    Tdm dm(Tdm::Options{});
+    ASSERT_EQ(dm.DataModuleCreate(), Tdm::CreateResult::Ready);
+    TfmMain window(dm);
+    for (const char *name : {"OnlineHelp1", "Documentation1", "SubmitBugReport1", "About1"}) {
+        auto *a = window.findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_TRUE(a->isEnabled()) << name;
+    }
+    window.pcMain()->setCurrentIndex(TfmMain::tabCategories);
+    window.Documentation1Click();
+    TfmHelp *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *h = qobject_cast<TfmHelp *>(w); h && h->isVisible())
+            shown = h;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->currentPage(), QStringLiteral("categories.html"));
+    shown->close();
+}
