@@ -159,20 +159,18 @@ private:
     SettingsStore &m_settings;
 };
 
-// Runs the reader the file's extension calls for. Throws CommandError for a file that cannot
-// be read or a kind no reader takes.
+// Runs the reader the file's content (or else its extension) calls for. Throws CommandError for
+// a file that cannot be read.
 int readStatement(const StatementOptions &o, const TImportCallbacks &callbacks, SettingsStore &settings)
 {
     if (!QFileInfo::exists(o.file))
         throw CommandError(QStringLiteral("no such file: ") + o.file);
-    const QString kind = StatementKindOf(o.file);
+    const QString kind = DetectStatementKind(o.file);
     try {
         if (kind == u"CSV") {
             CliCsvMapping mapping(o, settings);
             return ReadCSVStatement(o.file, o.dateOrder, callbacks, mapping);
         }
-        if (kind != u"QIF" && kind != u"OFX" && kind != u"QFX" && kind != u"QBO" && kind != u"OFC")
-            throw CommandError(QStringLiteral("not a statement file (QIF, OFX, QFX, QBO, OFC, CSV): ") + o.file);
         return ParseStatementFile(o.file, kind, o.dateOrder, callbacks);
     } catch (const StatementFileError &e) {
         throw CommandError(QString::fromUtf8(e.what()));
@@ -251,9 +249,6 @@ int runImport(CliContext &ctx, CommandArgs &args)
     args.finish();
     if (!QFileInfo::exists(o.file))
         throw CommandError(QStringLiteral("no such file: ") + o.file);
-    const QString kind = StatementKindOf(o.file);
-    if (!QStringList{u"QIF"_qs, u"OFX"_qs, u"QFX"_qs, u"QBO"_qs, u"OFC"_qs, u"CSV"_qs}.contains(kind))
-        throw CommandError(QStringLiteral("not a statement file (QIF, OFX, QFX, QBO, OFC, CSV): ") + o.file);
 
     Tdm &dm = ctx.dm();
     const LedgerContext context{[&dm] { return dm.db(); }, [&dm] { dm.MarkFileChanged(); }};
@@ -286,6 +281,7 @@ int runImport(CliContext &ctx, CommandArgs &args)
     }
     const int read = static_cast<int>(session.Rows().size());
     const int unreadable = session.UnreadableAmountCount();
+    const int unreadableRows = session.UnreadableRowCount();
     if (ctx.json()) {
         QJsonObject result;
         result[u"read"] = read;
@@ -295,6 +291,7 @@ int runImport(CliContext &ctx, CommandArgs &args)
         result[u"categorisedByFile"] = session.CategorisedFromFileCount();
         result[u"categorisedByPattern"] = byPattern;
         result[u"unreadableAmounts"] = unreadable;
+        result[u"unreadableRows"] = unreadableRows;
         ctx.printJson(result);
     } else {
         QTextStream &out = ctx.out();
@@ -305,6 +302,8 @@ int runImport(CliContext &ctx, CommandArgs &args)
             << "categorised by learned pattern: " << byPattern << '\n';
         if (unreadable > 0)
             out << "unreadable amounts (stored as 0): " << unreadable << '\n';
+        if (unreadableRows > 0)
+            out << "rows with an unreadable date or amount (not stored): " << unreadableRows << '\n';
     }
     return 0;
 }

@@ -85,6 +85,9 @@ void TImportSession::FinishReading()
         if (r.checked && r.record.AccountType == patCreditCard
             && r.record.Notes.toUpper().contains(u"PAYMENT"))
             r.checked = false;
+        // A row whose date or amount could not be read would be stored as today or 0.
+        if (Unreadable(r))
+            r.checked = false;
     }
     ApplyRules(-1, QString());
 }
@@ -93,7 +96,7 @@ void TImportSession::ShowFile(const QString &fileName, ICSVConfigProvider &csvMa
                               const QString &dateOrder)
 {
     m_rows.clear();
-    const QString kind = StatementKindOf(fileName);
+    const QString kind = DetectStatementKind(fileName);
     const QString order = dateOrder.isEmpty() ? TDateHelper::GetDateFormatByIndex(DateOrderIndex) : dateOrder;
     const TImportCallbacks cb = Callbacks();
     if (kind == u"CSV") {
@@ -145,7 +148,7 @@ void TImportSession::SetCategoryItem(int row, int catid)
 void TImportSession::SelectAll(bool checked)
 {
     for (Row &r : m_rows) {
-        if (r.record.AlreadyAdded == 2)
+        if (r.record.AlreadyAdded == 2 && !Unreadable(r))
             r.checked = checked;
     }
 }
@@ -181,8 +184,18 @@ int TImportSession::AlreadyImportedCount() const
 int TImportSession::UnreadableAmountCount() const
 {
     return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) {
-        return r.record.ParsedTransaction && r.record.ParsedTransaction->AmountUnreadable;
+        return r.record.ParsedTransaction && r.record.ParsedTransaction->AmountUnreadable && !Unreadable(r);
     }));
+}
+
+bool TImportSession::Unreadable(const Row &r)
+{
+    return r.record.ParsedTransaction && !r.record.ParsedTransaction->UnreadableText.isEmpty();
+}
+
+int TImportSession::UnreadableRowCount() const
+{
+    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), &TImportSession::Unreadable));
 }
 
 int TImportSession::CategorisedFromFileCount() const

@@ -36,8 +36,9 @@ public:
     // What the progress window would do; may be empty.
     TLoadCallback LoadProgress;
 
-    // Reads a statement file into the list (replacing it), marks the rows already in the file,
-    // unchecks card payments and proposes categories. `dateOrder` overrides the order that
+    // Reads a statement file into the list (replacing it) with the reader its content calls for
+    // (DetectStatementKind), marks the rows already in the file, unchecks card payments and
+    // unreadable rows, and proposes categories. `dateOrder` overrides the order that
     // DateOrderIndex gives (the command line's y/m/d). Throws StatementFileError when the file
     // cannot be read.
     void ShowFile(const QString &fileName, ICSVConfigProvider &csvMapping, const QString &dateOrder = {});
@@ -57,7 +58,7 @@ public:
     // choice spreads to the rows the new pattern matches.
     void SetCategoryItem(int row, int catid);
     void Learn(const TTransaction &T);
-    // "Select All": checks or unchecks every row that is not in the file already.
+    // "Select All": checks or unchecks every row that is not in the file already and could be read.
     void SelectAll(bool checked);
 
     // Stores every checked row through `addTransProc` in one database transaction; answers the
@@ -70,7 +71,11 @@ public:
 
     // Counts of the last file shown.
     int AlreadyImportedCount() const;
+    // Amounts that could not be read and count as 0 (QIF, OFX).
     int UnreadableAmountCount() const;
+    // Rows left unchecked because their date or amount could not be read.
+    int UnreadableRowCount() const;
+    static bool Unreadable(const Row &r);
     int CategorisedFromFileCount() const;
 
 private:

@@ -19,9 +19,9 @@ enum class Tag {
     EndStmtRs, EndCcStmtRs, EndInvStmtRs,
     AcctId, BankId, IntuBid, Org, Fid, AcctType, CurDef,
     LedgerBal, AvailBal, EndLedgerBal, BalAmt,
-    StmtTrn, InvBuy, InvSell, Income, Transfer, InvExpense,
-    EndStmtTrn, EndInvBuy, EndInvSell, EndIncome, EndTransfer, EndInvExpense,
-    TrnType, DtPosted, DtSettle, TrnAmt, Total, FitId, Name, Memo, CheckNum,
+    StmtTrn, InvBuy, InvSell, Income, Reinvest, Transfer, InvExpense,
+    EndStmtTrn, EndInvBuy, EndInvSell, EndIncome, EndReinvest, EndTransfer, EndInvExpense,
+    TrnType, DtPosted, DtSettle, DtTrade, TrnAmt, Total, FitId, Name, Memo, CheckNum,
     UniqueId, UniqueIdType, Units, UnitPrice, Markup, Commission, Fees,
 };
 
@@ -52,17 +52,20 @@ const TagName kTags[] = {
     {u"INVBUY", Tag::InvBuy},
     {u"INVSELL", Tag::InvSell},
     {u"INCOME", Tag::Income},
+    {u"REINVEST", Tag::Reinvest},
     {u"TRANSFER", Tag::Transfer},
     {u"INVEXPENSE", Tag::InvExpense},
     {u"/STMTTRN", Tag::EndStmtTrn},
     {u"/INVBUY", Tag::EndInvBuy},
     {u"/INVSELL", Tag::EndInvSell},
     {u"/INCOME", Tag::EndIncome},
+    {u"/REINVEST", Tag::EndReinvest},
     {u"/TRANSFER", Tag::EndTransfer},
     {u"/INVEXPENSE", Tag::EndInvExpense},
     {u"TRNTYPE", Tag::TrnType},
     {u"DTPOSTED", Tag::DtPosted},
     {u"DTSETTLE", Tag::DtSettle},
+    {u"DTTRADE", Tag::DtTrade},
     {u"TRNAMT", Tag::TrnAmt},
     {u"TOTAL", Tag::Total},
     {u"FITID", Tag::FitId},
@@ -91,7 +94,7 @@ Tag lookupTag(QStringView upper)
 
 // The texts of the transaction being read.
 struct Collected {
-    QString type, date, amount, reference, name, memo, checkNum, securityId, securityName,
+    QString type, date, tradeDate, amount, reference, name, memo, checkNum, securityId, securityName,
         units, unitPrice, commission, fees, markup, action;
     void clear() { *this = Collected(); }
 };
@@ -309,7 +312,8 @@ private:
         AccountEntry &entry = *current();
         auto t = std::make_unique<TParsedTransaction>(entry.account);
         t->Row = m_count;
-        t->SetDate(TOFXParser::OFXStrToDate(m_fields.date));
+        // Investment transactions often carry only the trade date.
+        t->SetDate(TOFXParser::OFXStrToDate(m_fields.date.isEmpty() ? m_fields.tradeDate : m_fields.date));
         setAmount(*t, m_fields.amount);
         t->Memo = m_fields.memo;
         t->Payee = m_fields.name;
@@ -389,6 +393,7 @@ private:
         case Tag::InvBuy:
         case Tag::InvSell:
         case Tag::Income:
+        case Tag::Reinvest:
         case Tag::Transfer:
         case Tag::InvExpense:
             if (m_inTransaction) {
@@ -396,13 +401,15 @@ private:
                 return false;
             }
             openTransaction(tag == Tag::InvBuy ? u"BUY" : tag == Tag::InvSell ? u"SELL"
-                            : tag == Tag::Income ? u"INCOME" : tag == Tag::Transfer ? u"TRANSFER"
+                            : tag == Tag::Income ? u"INCOME" : tag == Tag::Reinvest ? u"REINVEST"
+                            : tag == Tag::Transfer ? u"TRANSFER"
                             : tag == Tag::InvExpense ? u"EXPENSE" : u"");
             return true;
         case Tag::EndStmtTrn:
         case Tag::EndInvBuy:
         case Tag::EndInvSell:
         case Tag::EndIncome:
+        case Tag::EndReinvest:
         case Tag::EndTransfer:
         case Tag::EndInvExpense:
             if (m_inTransaction)
@@ -417,6 +424,7 @@ private:
         case Tag::TrnType: m_fields.type = value.toString(); break;
         case Tag::DtPosted:
         case Tag::DtSettle: m_fields.date = value.toString(); break;
+        case Tag::DtTrade: m_fields.tradeDate = value.toString(); break;
         case Tag::TrnAmt:
         case Tag::Total: m_fields.amount = value.toString(); break;
         case Tag::FitId: m_fields.reference = value.toString(); break;

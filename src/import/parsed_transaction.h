@@ -128,6 +128,11 @@ public:
     Money Markup;
     // The amount text was there but could not be read; the amounts are then 0.
     bool AmountUnreadable = false;
+    // The date could not be read; the date is then today.
+    bool DateUnreadable = false;
+    // The line as the file wrote it, kept when its date or amount could not be read (CSV): such
+    // a row is shown with this text and not offered for storing.
+    QString UnreadableText;
 
     const QDateTime &Date() const { return m_date; }
     // Also keeps the owning account's date range up to date.

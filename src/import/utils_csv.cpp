@@ -195,7 +195,8 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
         auto t = std::make_unique<TParsedTransaction>(account);
         if (isColumn(config.DateField)) {
             QDate date;
-            if (dates.Read(ExpandCompactDate(cell(row, config.DateField)), date) == DateOrderTracker::Outcome::Restart) {
+            const DateOrderTracker::Outcome outcome = dates.Read(ExpandCompactDate(cell(row, config.DateField)), date);
+            if (outcome == DateOrderTracker::Outcome::Restart) {
                 t.reset();
                 delivered = 0;
                 // The rows read again belong to a fresh account, as on the first pass.
@@ -205,6 +206,7 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
                 continue;
             }
             t->SetDate(QDateTime(date, QTime(0, 0)));
+            t->DateUnreadable = outcome == DateOrderTracker::Outcome::Unrecognised;
         }
         const QString inText = isColumn(config.AmountInField) ? cell(row, config.AmountInField) : QString();
         const QString outText = config.TwoAmountFields && isColumn(config.AmountOutField)
@@ -236,6 +238,8 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
         t->Reference = cell(row, config.ReferenceField);
         if (isColumn(config.CategoryField))
             t->RawCategory = cell(row, config.CategoryField);
+        if (t->AmountUnreadable || t->DateUnreadable)
+            t->UnreadableText = row.join(table.Separator);
         t->Touch();
         t->Row = ++delivered;
         callbacks.view(std::move(t));

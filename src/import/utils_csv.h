@@ -71,9 +71,10 @@ public:
     virtual TCSVConfig GetCSVConfig(const QString &aFileName) = 0;
 };
 
-// Reads the rows of a mapped table. Amounts that are there but cannot be read give 0 and
-// mark the transaction `AmountUnreadable`. The mapping's date order, when it has one, is the
-// one reading starts with instead of `aDateFormat`. Answers the number delivered.
+// Reads the rows of a mapped table. A row whose amount or date cannot be read gives 0 or today,
+// is marked `AmountUnreadable` or `DateUnreadable` and keeps its line in `UnreadableText`. The
+// mapping's date order, when it has one, is the one reading starts with instead of
+// `aDateFormat`. Answers the number delivered.
 int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QString &aDateFormat,
                  const TImportCallbacks &callbacks);
 // Asks `mapping` for the columns, then reads; nothing when the mapping is cancelled.
