@@ -2,6 +2,9 @@
 
 #include "ui/dialogs/form_about.h"
 #include "ui/dialogs/form_help.h"
+#include "ui/dialogs/form_csv_config.h"
+#include "ui/dialogs/form_import_loading.h"
+#include "ui/dialogs/form_import_transactions.h"
 #include "ui/main/main_window.h"
 #include "update/form_selfupdate.h"
 #include "update/form_updatecheck.h"
@@ -14,5 +17,8 @@ QList<TranslatedTextIds> WindowTranslatedTextIds()
         {QStringLiteral("TfmHelp"), TfmHelp::TranslatedTextIds()},
         {QStringLiteral("TfmUpdateCheck"), TfmUpdateCheck::TranslatedTextIds()},
         {QStringLiteral("TfmSelfUpdate"), TfmSelfUpdate::TranslatedTextIds()},
+        {QStringLiteral("TfmCSVConfig"), TfmCSVConfig::TranslatedTextIds()},
+        {QStringLiteral("TfmImportLoading"), TfmImportLoading::TranslatedTextIds()},
+        {QStringLiteral("TfmImportTransactions"), TfmImportTransactions::TranslatedTextIds()},
     };
 }

@@ -36,7 +36,7 @@ TEST(EnglishCatalogue, SectionsAreUniqueAndIdsInTheirRanges)
         {QStringLiteral("TfmDBPassword"), {17001, 17004}},
         {QStringLiteral("TfmReplaceDeletingCategory"), {18001, 18008}},
         {QStringLiteral("TfmImportLoading"), {20001, 20003}},
-        {QStringLiteral("TfmImportTransactions"), {21001, 21018}},
+        {QStringLiteral("TfmImportTransactions"), {21001, 21024}},
         {QStringLiteral("TfmSetDBPassword"), {22001, 22007}},
         {QStringLiteral("TfmTransactionView"), {25001, 25005}},
         {QStringLiteral("TfmWelcome"), {26001, 26018}},

@@ -55,21 +55,6 @@ QString mainText(int id)
     return TranslatedText(QStringLiteral("TfmMain"), id);
 }
 
-// A 16x16 swatch for a category menu item; none for a category with the default colours.
-QIcon categorySwatchIcon(const TCategory &category)
-{
-    if (!HasOwnColours(category))
-        return {};
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(ToQColor(category.Color));
-    painter.setBrush(ToQColor(category.BackColor));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 4, 4);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 TfmMain::TfmMain(Tdm &dm, QWidget *parent)
@@ -111,6 +96,7 @@ TfmMain::TfmMain(Tdm &dm, QWidget *parent)
     ApplyTexts();
     ConnectSignals();
     ConnectHelpCommands();
+    InitImport();
 
     m_pcMain->setCurrentIndex(tabTransactions);
     pcAdd->setCurrentIndex(0);
@@ -843,7 +829,7 @@ void TfmMain::BuildChangeCategoryMenu()
     const int last = type == 0 ? count : count - 1;
     for (int i = first; i < last; ++i) {
         const TCategory *c = list->at(i);
-        QAction *item = mnChangeCategoryTo->addAction(categorySwatchIcon(*c), c->Name);
+        QAction *item = mnChangeCategoryTo->addAction(CategorySwatchIcon(*c), c->Name);
         const int id = c->Id;
         connect(item, &QAction::triggered, this, [this, id] {
             m_dm.UpdateTransactionCategory(id);

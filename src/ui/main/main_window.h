@@ -127,6 +127,10 @@ public:
 
     SettingsStore &Storage();
     QTabWidget *pcMain() const { return m_pcMain; }
+
+    // Statement import (main_window_import.cpp): runs the import window, on `fileName` when
+    // one is given (a dropped file), and shows the last transaction stored.
+    void ImportStatement(const QString &fileName = {});
     // Brings the window to the front (another start of the program asked for it).
     void BringToFront();
 
@@ -199,6 +203,8 @@ private:
     void mnLanguageClick();
     void BindModels();
     void UpdateCommandStates();
+    // The import commands and dropping statement files on the window.
+    void InitImport();
 
     Tdm &m_dm;
 

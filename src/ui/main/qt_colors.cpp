@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -81,4 +82,18 @@ int DrawCategorySwatch(QPainter &painter, const QRect &cell, const TCategory &ca
     painter.drawRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.restore();
     return side;
+}
+
+QIcon CategorySwatchIcon(const TCategory &category)
+{
+    if (!HasOwnColours(category))
+        return {};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(ToQColor(category.Color));
+    painter.setBrush(ToQColor(category.BackColor));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 4, 4);
+    return QIcon(pixmap);
 }

@@ -4,6 +4,7 @@
 #include "model/money.h"
 
 #include <QColor>
+#include <QIcon>
 
 class QPainter;
 class QRect;
@@ -24,3 +25,6 @@ bool HasOwnColours(const TCategory &category);
 // Paints the category swatch at the right end of `cell`: a rounded square filled with the back
 // colour and outlined with the text colour. Answers the side drawn.
 int DrawCategorySwatch(QPainter &painter, const QRect &cell, const TCategory &category);
+
+// A 16x16 swatch for a category's menu item; none for a category with the default colours.
+QIcon CategorySwatchIcon(const TCategory &category);
