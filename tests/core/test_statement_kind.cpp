@@ -103,7 +103,9 @@ TEST(CsvReader, RowsWhoseDateOrAmountCannotBeReadKeepTheirLine)
     TCSVConfig config;
     config.CSVDataset = std::make_shared<CsvTable>(
         ParseCsvText(u"Date;Payee;Amount\n01/05/2024;Shop;-5,00\nsoon;Cafe;-2,00\n01/06/2024;Bank;twelve\n", u';'));
-    PreselectCSVColumns(config);
+    config.DateField = 0;
+    config.Description1Field = 1;
+    config.AmountInField = 2;
     std::vector<std::unique_ptr<TParsedTransaction>> rows;
     TImportCallbacks cb;
     cb.View = [&rows](std::unique_ptr<TParsedTransaction> t) { rows.push_back(std::move(t)); };

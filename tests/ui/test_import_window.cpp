@@ -112,7 +112,7 @@ const QByteArray kCoffeeQif = "!Type:Bank\n"
 
 TEST_F(ImportWindowTest, SemicolonCsvWithDebitAndCreditIsMappedInTheDialog)
 {
-    // The description column's name is not one the dialog knows; one row cannot be read.
+    // One row cannot be read.
     const QString csv = write(QStringLiteral("bank.csv"), "Date;Text;Debit;Credit;Ref\n"
                                                           "05/01/2024;Bakery;4,20;;B1\n"
                                                           "15/01/2024;Wages;;2500,00;B2\n"
@@ -126,11 +126,14 @@ TEST_F(ImportWindowTest, SemicolonCsvWithDebitAndCreditIsMappedInTheDialog)
         EXPECT_TRUE(twoAmounts->isChecked());
         EXPECT_EQ(dialog->findChild<QComboBox *>(QStringLiteral("cbAmountOut"))->currentText(), QStringLiteral("Debit"));
         EXPECT_EQ(dialog->findChild<QComboBox *>(QStringLiteral("cbAmountIn"))->currentText(), QStringLiteral("Credit"));
-        auto *description = dialog->findChild<QComboBox *>(QStringLiteral("cbDescription1"));
-        EXPECT_EQ(description->currentIndex(), 0); // "Do not use"
-        EXPECT_EQ(description->palette().color(QPalette::ButtonText), QColor(Qt::red));
-        description->setCurrentText(QStringLiteral("Text"));
-        EXPECT_NE(description->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        // An unused column shows "Do not use" in red until one is chosen.
+        auto *check = dialog->findChild<QComboBox *>(QStringLiteral("cbCheckNumber"));
+        EXPECT_EQ(check->currentIndex(), 0);
+        EXPECT_EQ(check->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        check->setCurrentText(QStringLiteral("Ref"));
+        EXPECT_NE(check->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        check->setCurrentIndex(0);
+        dialog->findChild<QComboBox *>(QStringLiteral("cbDescription1"))->setCurrentText(QStringLiteral("Text"));
         auto *date = dialog->findChild<QComboBox *>(QStringLiteral("cbDate"));
         auto *proceed = dialog->findChild<QPushButton *>(QStringLiteral("btProceed"));
         date->setCurrentIndex(0);
@@ -144,7 +147,7 @@ TEST_F(ImportWindowTest, SemicolonCsvWithDebitAndCreditIsMappedInTheDialog)
 
     const QAbstractItemModel *list = window.listModel();
     ASSERT_EQ(list->rowCount(), 3);
-    // 15/01 cannot be month first: the reading started over day first, in a fresh account.
+    // The dates are day first, and the date choice says so; every row is of the one account read.
     EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("cbQIFDateFormat"))->currentIndex(), 1);
     EXPECT_EQ(window.session().Rows()[0].record.ParsedTransaction->Account()->Transactions().size(), 3u);
     EXPECT_EQ(window.session().Rows()[0].record.Date, QDate(2024, 1, 5));

@@ -191,7 +191,9 @@ void TfmCSVConfig::Translate(int iKey, const QString &value)
 bool TfmCSVConfig::prepareView()
 {
     QString error;
-    std::unique_ptr<CsvTable> table = OpenCSVFile(m_fileName, GetFieldSeparator(cbFieldSeparator->currentText()), &error);
+    // The first time the separator the file shows is taken; afterwards the one chosen.
+    const QChar separator = m_table ? GetFieldSeparator(cbFieldSeparator->currentText()) : QChar();
+    std::unique_ptr<CsvTable> table = OpenCSVFile(m_fileName, separator, &error);
     if (!table) {
         if (m_messenger)
             m_messenger->ShowMessage(error, MessageIcon::Error);
@@ -200,8 +202,17 @@ bool TfmCSVConfig::prepareView()
     m_table = std::move(table);
     m_model->setTable(m_table);
     fillColumnBoxes();
+    if (separator.isNull() && !m_table->Separator.isNull()) {
+        const QString entry = m_table->Separator == u'\t' ? QStringLiteral("[Tab]") : QString(m_table->Separator);
+        if (cbFieldSeparator->findText(entry) < 0)
+            cbFieldSeparator->addItem(entry);
+        const QSignalBlocker block(cbFieldSeparator);
+        cbFieldSeparator->setCurrentIndex(cbFieldSeparator->findText(entry));
+    }
 
-    TCSVConfig proposal;
+    // The columns the import core proposes; what the dialog does not show is kept as proposed.
+    TCSVConfig &proposal = m_proposal;
+    proposal = TCSVConfig();
     proposal.CSVDataset = m_table;
     PreselectCSVColumns(proposal);
     {
@@ -269,7 +280,7 @@ void TfmCSVConfig::updateState()
 
 TCSVConfig TfmCSVConfig::Config() const
 {
-    TCSVConfig c;
+    TCSVConfig c = m_proposal;
     c.complete = result() == QDialog::Accepted;
     c.DateField = cbDate->currentIndex() - 1;
     c.AccountField = cbAccountNumber->currentIndex() - 1;

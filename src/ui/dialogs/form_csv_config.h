@@ -13,9 +13,9 @@ class QPushButton;
 class QTableView;
 class CsvTableModel;
 
-// Asks which column of a CSV statement holds what. The file is shown as a table; the columns
-// are pre-selected from their names as the import core proposes, and the user can change the
-// field separator, which reads the file again.
+// Asks which column of a CSV statement holds what. The file is shown as a table split at the
+// separator it shows; the columns are pre-selected as the import core proposes, and the user can
+// change the field separator, which reads the file again.
 class TfmCSVConfig : public QDialog, public ITranslatable
 {
     Q_OBJECT
@@ -50,6 +50,7 @@ private:
     QString m_fileName;
     IMessenger *m_messenger;
     std::shared_ptr<CsvTable> m_table;
+    TCSVConfig m_proposal;
     CsvTableModel *m_model = nullptr;
     QString m_amountText;
     QString m_doNotUseText;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/form_import_transactions.h"
 
 #include "app/data_module.h"
+#include "import/date_helper.h"
 #include "import/import_parser.h"
 #include "import/statement_text.h"
 #include "ui/dialogs/form_csv_config.h"
@@ -46,19 +47,26 @@ LedgerContext contextOf(Tdm &dm)
     return LedgerContext{[&dm] { return dm.db(); }, [&dm] { dm.MarkFileChanged(); }};
 }
 
-// The CSV mapping comes from the mapping dialog.
+// The CSV mapping comes from the mapping dialog; `mapped` hears of a confirmed one.
 class DialogCsvMapping : public ICSVConfigProvider
 {
 public:
-    DialogCsvMapping(IMessenger *messenger, QWidget *parent) : m_messenger(messenger), m_parent(parent) {}
+    DialogCsvMapping(IMessenger *messenger, QWidget *parent, std::function<void(const TCSVConfig &)> mapped)
+        : m_messenger(messenger), m_parent(parent), m_mapped(std::move(mapped))
+    {
+    }
     TCSVConfig GetCSVConfig(const QString &aFileName) override
     {
-        return TfmCSVConfig::GetCSVConfig(aFileName, m_messenger, m_parent);
+        TCSVConfig config = TfmCSVConfig::GetCSVConfig(aFileName, m_messenger, m_parent);
+        if (config.complete && m_mapped)
+            m_mapped(config);
+        return config;
     }
 
 private:
     IMessenger *m_messenger;
     QWidget *m_parent;
+    std::function<void(const TCSVConfig &)> m_mapped;
 };
 
 } // namespace
@@ -364,7 +372,12 @@ void TfmImportTransactions::ShowFile(const QString &aFileName)
         return go && !m_stopRequested;
     };
     m_session.DateOrderIndex = std::max(cbQIFDateFormat->currentIndex(), 0);
-    DialogCsvMapping mapping(m_dm.messenger(), this);
+    // Dates the mapping found in one order are read in it; a restart flips from there.
+    DialogCsvMapping mapping(m_dm.messenger(), this, [this](const TCSVConfig &config) {
+        const qsizetype order = TDateHelper::GetDefaultDateFormats().indexOf(config.DateOrder);
+        if (order == 0 || order == 1)
+            m_session.DateOrderIndex = static_cast<int>(order);
+    });
     QString error;
     // The mapping dialog of a CSV file wants the normal cursor.
     const bool busyCursor = kind != u"CSV";
