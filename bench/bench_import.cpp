@@ -8,6 +8,7 @@
 #include "import/import_session.h"
 #include "import/utils_csv.h"
 #include "store/database.h"
+#include "support/budget_generator.h"
 #include "support/open_budget.h"
 #include "support/statement_generator.h"
 
@@ -152,9 +153,27 @@ BENCHMARK(BM_ImportIntoLargeBudget)->Arg(100000)->Unit(benchmark::kMillisecond)-
 
 } // namespace
 
+// `bench_import --write-files DIR` writes the files of the whole-process runs instead: a budget
+// file of 1,000,000 transactions and the 100,000-row statements of every kind.
+int writeFiles(const QString &dir)
+{
+    const GeneratedBudget budget = GenerateBudgetFile(dir + QStringLiteral("/large.tlwf"), 1'000'000);
+    std::printf("%s: %d transactions\n", qPrintable(budget.fileName), budget.transactions);
+    for (StatementStyle style : {StatementStyle::OfxSgml, StatementStyle::OfxXml, StatementStyle::QifWithSplits,
+                                 StatementStyle::Csv}) {
+        QFile f(dir + QStringLiteral("/statement.") + QString::fromUtf16(extensionOf(style)));
+        if (!f.open(QIODevice::WriteOnly) || f.write(GenerateStatement(style, 100'000)) < 0)
+            return 1;
+        std::printf("%s\n", qPrintable(f.fileName()));
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--write-files") == 0)
+        return writeFiles(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -134,38 +134,44 @@ void TCategoryImportPatterns::LearnImportPattern(const QString &s, int catid)
     AddCategoryImportPattern(0, s, catid);
 }
 
-QSet<QString> TCategoryImportPatterns::ExistingReferences(const QStringList &references) const
+std::vector<bool> TCategoryImportPatterns::ExistingReferences(const QStringList &references) const
 {
-    QSet<QString> found;
+    std::vector<bool> found(static_cast<size_t>(references.size()), false);
     Database *db = m_context.db();
     if (!db)
         return found;
-    QStringList wanted;
-    QSet<QString> seen;
-    for (const QString &r : references) {
-        const QString t = r.trimmed();
-        if (!t.isEmpty() && !seen.contains(t)) {
-            seen.insert(t);
-            wanted.append(t);
-        }
+    // Positions of the references worth looking for.
+    std::vector<int> wanted;
+    wanted.reserve(found.size());
+    for (qsizetype i = 0; i < references.size(); ++i) {
+        if (!references.at(i).trimmed().isEmpty())
+            wanted.push_back(static_cast<int>(i));
     }
-    // SQLite of this generation takes at most 999 parameters per statement.
-    constexpr qsizetype Batch = 500;
+    // Each batch is a list of (position, reference) pairs, and the engine answers the positions
+    // whose reference the file has: no set of texts to build and search on this side. SQLite of
+    // this generation takes at most 999 parameters per statement.
+    constexpr size_t Batch = 400;
     try {
-        for (qsizetype from = 0; from < wanted.size(); from += Batch) {
-            const qsizetype n = std::min(Batch, wanted.size() - from);
-            QString sql = QStringLiteral("SELECT DISTINCT reference FROM transactions WHERE reference IN (");
-            for (qsizetype i = 0; i < n; ++i)
-                sql += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-            sql += u')';
+        for (size_t from = 0; from < wanted.size(); from += Batch) {
+            const size_t n = std::min(Batch, wanted.size() - from);
+            QString sql = QStringLiteral("WITH w(pos, ref) AS (VALUES ");
+            for (size_t i = 0; i < n; ++i)
+                sql += i == 0 ? QStringLiteral("(?,?)") : QStringLiteral(",(?,?)");
+            sql += QStringLiteral(") SELECT pos FROM w WHERE EXISTS (SELECT 1 FROM transactions t WHERE t.reference = w.ref)");
             Statement q(*db, sql);
-            for (qsizetype i = 0; i < n; ++i)
-                q.bind(static_cast<int>(i + 1), wanted.at(from + i));
-            while (q.step())
-                found.insert(q.columnText(0));
+            for (size_t i = 0; i < n; ++i) {
+                const int at = wanted[from + i];
+                q.bind(static_cast<int>(2 * i + 1), at);
+                q.bind(static_cast<int>(2 * i + 2), references.at(at).trimmed());
+            }
+            while (q.step()) {
+                const int at = q.columnInt(0);
+                if (at >= 0 && static_cast<size_t>(at) < found.size())
+                    found[static_cast<size_t>(at)] = true;
+            }
         }
     } catch (const DatabaseError &) {
-        return {};
+        return std::vector<bool>(found.size(), false);
     }
     return found;
 }

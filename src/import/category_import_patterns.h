@@ -52,9 +52,10 @@ public:
     // Points the pattern equal to the key of `s` at catid, or learns a new one.
     void LearnImportPattern(const QString &s, int catid);
 
-    // Which of `references` (blanks trimmed) some transaction of the file carries: one query
-    // per few hundred references instead of one per row. A failed search finds nothing.
-    QSet<QString> ExistingReferences(const QStringList &references) const;
+    // For each of `references` (blanks trimmed), whether some transaction of the file carries
+    // it: one query per few hundred references instead of one per row. An empty reference is
+    // never found; a failed search finds nothing.
+    std::vector<bool> ExistingReferences(const QStringList &references) const;
 
 private:
     const PatternMatcher &matcher() const;

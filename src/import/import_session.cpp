@@ -46,7 +46,7 @@ TImportCallbacks TImportSession::Callbacks()
     cb.View = [this](std::unique_ptr<TParsedTransaction> t) { TryImportCallback(std::move(t)); };
     cb.Reset = [this] {
         DateOrderIndex = DateOrderIndex == 0 ? 1 : 0;
-        m_rows.clear();
+        Clear();
     };
     cb.Load = [this](int mode, int progress) { return !LoadProgress || LoadProgress(mode, progress); };
     return cb;
@@ -57,7 +57,14 @@ void TImportSession::TryImportCallback(std::unique_ptr<TParsedTransaction> PT)
     Row row;
     const QString withoutCategory = PT->NotesWithoutCategory();
     AdaptParsedTransaction(row.record, std::move(PT));
-    m_categories.FindOrAddCategory(row.record);
+    // As CategoryStore::FindOrAddCategory, by the names gathered once.
+    const QString wanted = row.record.ImportedCategory.trimmed().toUpper();
+    if (!wanted.isEmpty()) {
+        if (!m_categoryIds)
+            m_categoryIds = m_categories.CategoryIdsByUpperName();
+        if (const auto it = m_categoryIds->constFind(wanted); it != m_categoryIds->cend())
+            row.record.Category = it.value();
+    }
     if (row.record.Category > 0) {
         // The category is shown in its column; the notes do not repeat it.
         row.record.Notes = withoutCategory;
@@ -69,16 +76,17 @@ void TImportSession::TryImportCallback(std::unique_ptr<TParsedTransaction> PT)
 
 void TImportSession::FinishReading()
 {
+    m_categoryIds.reset(); // categories may be added before the next file
     // Rows already in the file are recognised by their reference, in one pass over the file's
     // references rather than one query per row.
     QStringList references;
     references.reserve(static_cast<qsizetype>(m_rows.size()));
     for (const Row &r : m_rows)
         references.append(r.record.Reference);
-    const QSet<QString> existing = m_patterns.ExistingReferences(references);
-    for (Row &r : m_rows) {
-        const QString reference = r.record.Reference.trimmed();
-        const bool inFile = !reference.isEmpty() && existing.contains(reference);
+    const std::vector<bool> existing = m_patterns.ExistingReferences(references);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        Row &r = m_rows[i];
+        const bool inFile = existing[i];
         r.record.AlreadyAdded = inFile ? 1 : 2;
         r.checked = !inFile;
         // Card payments are usually recorded from the bank's side.
@@ -95,7 +103,7 @@ void TImportSession::FinishReading()
 void TImportSession::ShowFile(const QString &fileName, ICSVConfigProvider &csvMapping,
                               const QString &dateOrder)
 {
-    m_rows.clear();
+    Clear();
     const QString kind = DetectStatementKind(fileName);
     const QString order = dateOrder.isEmpty() ? TDateHelper::GetDateFormatByIndex(DateOrderIndex) : dateOrder;
     const TImportCallbacks cb = Callbacks();

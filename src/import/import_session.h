@@ -4,7 +4,10 @@
 #include "ledger/ledger_context.h"
 #include "model/business_model.h"
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
 
 #include <vector>
 
@@ -67,7 +70,11 @@ public:
 
     std::vector<Row> &Rows() { return m_rows; }
     const std::vector<Row> &Rows() const { return m_rows; }
-    void Clear() { m_rows.clear(); }
+    void Clear()
+    {
+        m_rows.clear();
+        m_categoryIds.reset();
+    }
 
     // Counts of the last file shown.
     int AlreadyImportedCount() const;
@@ -86,4 +93,7 @@ private:
     const TransactionStore &m_transactions;
     TCategoryImportPatterns &m_patterns;
     std::vector<Row> m_rows;
+    // Category ids by upper-cased name while a file is read, built at its first row: a
+    // statement of many rows must not compare every category name for every row.
+    std::optional<QHash<QString, int>> m_categoryIds;
 };

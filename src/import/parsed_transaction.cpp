@@ -177,6 +177,17 @@ TParsedTransaction::~TParsedTransaction()
         m_account->RemoveTransaction(this);
 }
 
+QDateTime LocalMidnight(const QDate &day)
+{
+    static QDate lastDay;
+    static QDateTime last;
+    if (day != lastDay || !last.isValid()) {
+        last = QDateTime(day, QTime(0, 0));
+        lastDay = day;
+    }
+    return last;
+}
+
 void TParsedTransaction::SetDate(const QDateTime &date)
 {
     m_date = date;

@@ -177,6 +177,11 @@ private:
     std::vector<std::unique_ptr<TParsedTransaction>> m_split;
 };
 
+// Midnight of `day` in local time, as the readers date their transactions. Working out a local
+// time reads the time zone, and statements list many rows of one day in a row, so the last
+// answer is kept.
+QDateTime LocalMidnight(const QDate &day);
+
 // How a reader talks to its caller.
 // A finished transaction: from now on the caller owns it.
 using TImportItemCallback = std::function<void(std::unique_ptr<TParsedTransaction>)>;

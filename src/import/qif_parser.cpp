@@ -207,7 +207,7 @@ private:
             QDate date;
             if (m_dates.Read(tv.Value.toString(), date) == DateOrderTracker::Outcome::Restart)
                 return false;
-            t.SetDate(QDateTime(date, QTime(0, 0)));
+            t.SetDate(LocalMidnight(date));
             return true;
         }
         case u'M':

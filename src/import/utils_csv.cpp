@@ -13,7 +13,8 @@
 
 namespace {
 
-// Splits the text into records of fields; a record of one empty field is a blank line.
+// Splits the text into records of fields; a record of one empty field is a blank line. Runs of
+// ordinary characters are copied as a whole, not character by character.
 std::vector<QStringList> splitRecords(QStringView text, QChar separator)
 {
     std::vector<QStringList> records;
@@ -22,6 +23,8 @@ std::vector<QStringList> splitRecords(QStringView text, QChar separator)
     bool quoted = false;     // inside a quoted part
     bool anyText = false;    // the record has something besides separators
     const qsizetype n = text.size();
+    const char16_t *d = text.utf16();
+    const char16_t sep = separator.unicode();
     const auto endRecord = [&] {
         record.append(field);
         field.clear();
@@ -30,38 +33,58 @@ std::vector<QStringList> splitRecords(QStringView text, QChar separator)
         record.clear();
         anyText = false;
     };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
+    qsizetype i = 0;
+    while (i < n) {
         if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < n && text[i + 1] == u'"') {
+            qsizetype j = i;
+            while (j < n && d[j] != u'"' && d[j] != u'\r')
+                ++j;
+            field.append(QStringView(d + i, j - i));
+            if (j == n)
+                break;
+            if (d[j] == u'"') {
+                if (j + 1 < n && d[j + 1] == u'"') {
                     field += u'"';
-                    ++i;
+                    i = j + 2;
                 } else {
                     quoted = false;
+                    i = j + 1;
                 }
-            } else if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
-                // CR LF inside a field is one line break.
             } else {
-                field += c;
+                // CR LF inside a field is one line break.
+                if (!(j + 1 < n && d[j + 1] == u'\n'))
+                    field += u'\r';
+                i = j + 1;
             }
             continue;
         }
-        if (c == u'"' && field.trimmed().isEmpty()) {
-            field.clear();
-            quoted = true;
-            anyText = true;
-        } else if (c == separator) {
+        qsizetype j = i;
+        while (j < n && d[j] != sep && d[j] != u'\n' && d[j] != u'\r' && d[j] != u'"') {
+            if (!anyText && !QChar(d[j]).isSpace())
+                anyText = true;
+            ++j;
+        }
+        field.append(QStringView(d + i, j - i));
+        if (j == n)
+            break;
+        const char16_t c = d[j];
+        i = j + 1;
+        if (c == u'"') {
+            if (field.trimmed().isEmpty()) {
+                field.clear();
+                quoted = true;
+                anyText = true;
+            } else {
+                field += u'"';
+                anyText = true;
+            }
+        } else if (c == sep) {
             record.append(field);
             field.clear();
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+        } else {
+            if (c == u'\r' && i < n && d[i] == u'\n')
                 ++i;
             endRecord();
-        } else {
-            field += c;
-            if (!c.isSpace())
-                anyText = true;
         }
     }
     if (anyText || !record.isEmpty() || !field.isEmpty())
@@ -205,7 +228,7 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
                 i = 0;
                 continue;
             }
-            t->SetDate(QDateTime(date, QTime(0, 0)));
+            t->SetDate(LocalMidnight(date));
             t->DateUnreadable = outcome == DateOrderTracker::Outcome::Unrecognised;
         }
         const QString inText = isColumn(config.AmountInField) ? cell(row, config.AmountInField) : QString();

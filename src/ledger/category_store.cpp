@@ -268,6 +268,18 @@ void CategoryStore::FindOrAddCategory(TBaseTransaction &T) const
     }
 }
 
+QHash<QString, int> CategoryStore::CategoryIdsByUpperName() const
+{
+    QHash<QString, int> ids;
+    ids.reserve(static_cast<qsizetype>(m_all.size()));
+    for (const TCategory *c : m_all) {
+        const QString name = c->Name.toUpper();
+        if (!ids.contains(name))
+            ids.insert(name, c->Id);
+    }
+    return ids;
+}
+
 TColor CategoryStore::NextPaletteColor()
 {
     return GetColor(++MaxColorUsed);

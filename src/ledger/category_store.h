@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include "ledger/ledger_context.h"
 #include "model/business_model.h"
 
@@ -47,6 +49,8 @@ public:
     bool CheckCategoryNameExists(const QString &CategoryName) const;
     // Sets T.Category to the first category named like T.ImportedCategory (ignoring case).
     void FindOrAddCategory(TBaseTransaction &T) const;
+    // The same search for many names: the id of the first category of each upper-cased name.
+    QHash<QString, int> CategoryIdsByUpperName() const;
 
     // The index of the last palette colour handed out in this run; -1 at start.
     int MaxColorUsed = -1;

@@ -87,26 +87,39 @@ void BulkInsert::finish()
     if (!m_active)
         return;
     m_active = false;
-    const QString ym = monthOf(QStringLiteral("t"));
-    const QString touched = QStringLiteral("SELECT DISTINCT %1 FROM transactions t WHERE t.tid > ? AND t.tdate IS NOT NULL").arg(ym);
-    Statement dropTotals(m_db, QStringLiteral("DELETE FROM monthtotals WHERE ym IN (") + touched + u')');
-    dropTotals.bindAll(m_lastTidBefore);
-    dropTotals.execute();
-    Statement dropBalance(m_db, QStringLiteral("DELETE FROM monthbalance WHERE ym IN (") + touched + u')');
-    dropBalance.bindAll(m_lastTidBefore);
-    dropBalance.execute();
-    // The months touched, summed afresh over all their rows (old and new).
-    Statement totals(m_db, QStringLiteral("INSERT INTO monthtotals (ym, catid, tcount, inflow, outflow) SELECT %1 AS ym, t.catid, count(*),"
-                                          " sum(ifnull(t.inflow, 0)), sum(ifnull(t.outflow, 0)) FROM transactions t"
-                                          " WHERE t.tdate IS NOT NULL AND %1 IN (%2) GROUP BY ym, t.catid")
-                               .arg(ym, touched));
-    totals.bindAll(m_lastTidBefore);
-    totals.execute();
+    // The months the new rows went to, from the new rows alone ("YYYY-MM").
+    QStringList months;
+    Statement touched(m_db, QStringLiteral("SELECT DISTINCT substr(tdate, 1, 7) FROM transactions WHERE tid > ? AND tdate IS NOT NULL"));
+    touched.bindAll(m_lastTidBefore);
+    while (touched.step())
+        months.append(touched.columnText(0));
+    // Each month summed afresh over all its rows (old and new), read by day range through the
+    // date index rather than by working out the month of every row of the file.
+    Statement dropTotals(m_db, QStringLiteral("DELETE FROM monthtotals WHERE ym = ?"));
+    Statement dropBalance(m_db, QStringLiteral("DELETE FROM monthbalance WHERE ym = ?"));
+    Statement totals(m_db, QStringLiteral("INSERT INTO monthtotals (ym, catid, tcount, inflow, outflow) SELECT ?, catid, count(*),"
+                                          " sum(ifnull(inflow, 0)), sum(ifnull(outflow, 0)) FROM transactions"
+                                          " WHERE tdate >= ? AND tdate < ? GROUP BY catid"));
     Statement balance(m_db, QStringLiteral("INSERT INTO monthbalance (ym, inflow, outflow) SELECT ym, sum(inflow), sum(outflow)"
-                                           " FROM monthtotals WHERE ym IN (")
-                                + touched + QStringLiteral(") GROUP BY ym"));
-    balance.bindAll(m_lastTidBefore);
-    balance.execute();
+                                           " FROM monthtotals WHERE ym = ? GROUP BY ym"));
+    for (const QString &month : months) {
+        const QDate first = QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate);
+        if (!first.isValid())
+            continue;
+        const int ym = first.year() * 12 + first.month() - 1;
+        dropTotals.reset();
+        dropTotals.bindAll(ym);
+        dropTotals.execute();
+        dropBalance.reset();
+        dropBalance.bindAll(ym);
+        dropBalance.execute();
+        totals.reset();
+        totals.bindAll(ym, DateToSql(first), DateToSql(first.addMonths(1)));
+        totals.execute();
+        balance.reset();
+        balance.bindAll(ym);
+        balance.execute();
+    }
     createTriggers(m_db);
 }
 

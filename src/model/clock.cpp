@@ -11,9 +11,20 @@ QDate Today()
 
 QDateTime Now()
 {
-    if (!g_todayOverride.isValid())
-        return QDateTime::currentDateTime();
-    return QDateTime(g_todayOverride, QTime::currentTime());
+    // Turning the system clock into local time reads the time zone every time, and an import
+    // asks for the write time of each of its rows; the stamps keep whole seconds only, so the
+    // time is worked out once a second.
+    static qint64 cachedSecond = -1;
+    static QDate cachedOverride;
+    static QDateTime cached;
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != cachedSecond || cachedOverride != g_todayOverride) {
+        cached = g_todayOverride.isValid() ? QDateTime(g_todayOverride, QTime::currentTime())
+                                           : QDateTime::currentDateTime();
+        cachedSecond = second;
+        cachedOverride = g_todayOverride;
+    }
+    return cached;
 }
 
 void SetTodayOverride(const QDate &day)
