@@ -140,36 +140,22 @@ std::vector<bool> TCategoryImportPatterns::ExistingReferences(const QStringList 
     Database *db = m_context.db();
     if (!db)
         return found;
-    // Positions of the references worth looking for.
-    std::vector<int> wanted;
-    wanted.reserve(found.size());
-    for (qsizetype i = 0; i < references.size(); ++i) {
-        if (!references.at(i).trimmed().isEmpty())
-            wanted.push_back(static_cast<int>(i));
-    }
-    // Each batch is a list of (position, reference) pairs, and the engine answers the positions
-    // whose reference the file has: no set of texts to build and search on this side. SQLite of
-    // this generation takes at most 999 parameters per statement.
-    constexpr size_t Batch = 400;
+    // One statement prepared once and stepped per reference: an index probe each, with no
+    // statement to compile per batch and no set of texts to build and search on this side.
+    // All in one read transaction, so the file is locked once rather than once per probe.
     try {
-        for (size_t from = 0; from < wanted.size(); from += Batch) {
-            const size_t n = std::min(Batch, wanted.size() - from);
-            QString sql = QStringLiteral("WITH w(pos, ref) AS (VALUES ");
-            for (size_t i = 0; i < n; ++i)
-                sql += i == 0 ? QStringLiteral("(?,?)") : QStringLiteral(",(?,?)");
-            sql += QStringLiteral(") SELECT pos FROM w WHERE EXISTS (SELECT 1 FROM transactions t WHERE t.reference = w.ref)");
-            Statement q(*db, sql);
-            for (size_t i = 0; i < n; ++i) {
-                const int at = wanted[from + i];
-                q.bind(static_cast<int>(2 * i + 1), at);
-                q.bind(static_cast<int>(2 * i + 2), references.at(at).trimmed());
-            }
-            while (q.step()) {
-                const int at = q.columnInt(0);
-                if (at >= 0 && static_cast<size_t>(at) < found.size())
-                    found[static_cast<size_t>(at)] = true;
-            }
+        Transaction read(*db);
+        Statement q(*db, QStringLiteral("SELECT 1 FROM transactions WHERE reference = ? LIMIT 1"));
+        for (qsizetype i = 0; i < references.size(); ++i) {
+            const QString reference = references.at(i).trimmed();
+            if (reference.isEmpty())
+                continue;
+            q.reset();
+            q.bind(1, reference);
+            found[static_cast<size_t>(i)] = q.step();
         }
+        q.reset();
+        read.commit();
     } catch (const DatabaseError &) {
         return std::vector<bool>(found.size(), false);
     }

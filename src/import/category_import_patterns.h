@@ -53,8 +53,7 @@ public:
     void LearnImportPattern(const QString &s, int catid);
 
     // For each of `references` (blanks trimmed), whether some transaction of the file carries
-    // it: one query per few hundred references instead of one per row. An empty reference is
-    // never found; a failed search finds nothing.
+    // it. An empty reference is never found; a failed search finds nothing.
     std::vector<bool> ExistingReferences(const QStringList &references) const;
 
 private:

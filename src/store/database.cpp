@@ -353,9 +353,32 @@ void Transaction::commit()
     m_done = true;
 }
 
+namespace {
+
+// Writes `value` as `width` digits at `out`; bulk writes format a date for every row, and the
+// locale-aware formatter costs more than the row's other work on this side.
+void putDigits(char16_t *out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
+} // namespace
+
 QString DateToSql(const QDate &date)
 {
-    return date.toString(Qt::ISODate);
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return date.toString(Qt::ISODate);
+    QString text(10, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(text.data());
+    putDigits(d, date.year(), 4);
+    d[4] = u'-';
+    putDigits(d + 5, date.month(), 2);
+    d[7] = u'-';
+    putDigits(d + 8, date.day(), 2);
+    return text;
 }
 
 QDate SqlToDate(const QString &text)
@@ -366,5 +389,18 @@ QDate SqlToDate(const QString &text)
 
 QString DateTimeToSql(const QDateTime &dateTime)
 {
-    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate date = dateTime.date();
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime time = dateTime.time();
+    QString text = DateToSql(date);
+    text.resize(19);
+    char16_t *d = reinterpret_cast<char16_t *>(text.data());
+    d[10] = u' ';
+    putDigits(d + 11, time.hour(), 2);
+    d[13] = u':';
+    putDigits(d + 14, time.minute(), 2);
+    d[16] = u':';
+    putDigits(d + 17, time.second(), 2);
+    return text;
 }
