@@ -1,5 +1,6 @@
 #include "ui/window_text_ids.h"
 
+#include "i18n/form_selftranslate.h"
 #include "ui/dialogs/form_about.h"
 #include "ui/dialogs/form_help.h"
 #include "ui/dialogs/form_csv_config.h"
@@ -20,5 +21,6 @@ QList<TranslatedTextIds> WindowTranslatedTextIds()
         {QStringLiteral("TfmCSVConfig"), TfmCSVConfig::TranslatedTextIds()},
         {QStringLiteral("TfmImportLoading"), TfmImportLoading::TranslatedTextIds()},
         {QStringLiteral("TfmImportTransactions"), TfmImportTransactions::TranslatedTextIds()},
+        {QStringLiteral("TfmSelfTranslate"), TfmSelfTranslate::TranslatedTextIds()},
     };
 }

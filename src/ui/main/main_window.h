@@ -140,6 +140,7 @@ public:
     void SubmitBugReport1Click();
     void About1Click();
     void Checkforupdates1Click();
+    void mnAddEditTranslationClick();
     // Decides whether to check for updates and runs the check (main_window_update.cpp): `silent`
     // when the program asks by itself, `atstart` at the first activation rather than at close.
     void CheckForUpdate(bool silent, bool atstart);

@@ -3,8 +3,10 @@
 
 #include "ui/main/main_window.h"
 
+#include "app/app_paths.h"
 #include "app/data_module.h"
 #include "app/web_addresses.h"
+#include "i18n/form_selftranslate.h"
 #include "ui/dialogs/form_about.h"
 #include "ui/dialogs/form_help.h"
 
@@ -26,6 +28,7 @@ void TfmMain::ConnectHelpCommands()
     command("SubmitBugReport1", &TfmMain::SubmitBugReport1Click);
     command("About1", &TfmMain::About1Click);
     command("Checkforupdates1", &TfmMain::Checkforupdates1Click);
+    command("mnAddEditTranslation", &TfmMain::mnAddEditTranslationClick);
     BitBtn2->setEnabled(true);
     connect(BitBtn2, &QPushButton::clicked, this, &TfmMain::OnlineHelp1Click);
     // F1 in a modal dialog cannot reach the Documentation command: the dialogs get their own.
@@ -50,4 +53,24 @@ void TfmMain::Documentation1Click()
 void TfmMain::About1Click()
 {
     TfmAbout::ShowAbout(WebAddresses::read(Storage()).home, this);
+}
+
+void TfmMain::mnAddEditTranslationClick()
+{
+    const WebAddresses web = WebAddresses::read(Storage());
+    const QString current = GetTranslator().Language();
+    const QString saved = TfmSelfTranslate::ShowSelfTranslate(current, QStringLiteral("tlw-pro"), ApplicationVersion(),
+                                                              web.translationUpload, web.supportEmail,
+                                                              m_dm.messenger(), this);
+    if (saved.isEmpty())
+        return;
+    if (saved != current) {
+        SwitchLanguage(saved);
+        return;
+    }
+    // The file of the language in use changed: every window reads it again.
+    GetTranslator().ChangeLanguage(saved);
+    if (connected())
+        m_dm.LoadCategories();
+    RefreshAllCombos(nullptr, 0);
 }
