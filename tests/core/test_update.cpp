@@ -244,7 +244,8 @@ TEST(SelfUpdate, VerifiedDownloadReplacesProgramThroughSetup)
     // Only the program is left in its folder: the copy made beside it took its name.
     EXPECT_EQ(QDir(installed.path()).entryList(QDir::Files), QStringList{QStringLiteral("tallowen")});
     ASSERT_TRUE(SelfUpdaterStart(program, 0));
-    for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
+    // The started program writes the marker on its own time: wait for its content, not its name.
+    for (int i = 0; i < 500 && readFile(marker).isEmpty(); ++i)
         QThread::msleep(20);
     EXPECT_EQ(readFile(marker).trimmed(), program.toUtf8());
 

@@ -112,14 +112,19 @@ TfmHelp::TfmHelp(QWidget *parent)
     splitter->addWidget(pcNavigation);
     splitter->addWidget(tbPage);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 600});
+    // The contents list as wide as its longest title.
+    splitter->setSizes({lbContents->sizeHintForColumn(0) + 2 * lbContents->frameWidth() + 24, 640});
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(splitter);
-    resize(900, 620);
+    resize(1000, 640);
 
     connect(lbContents, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
         if (item && item->data(Qt::UserRole).toString() != currentPage())
             showPage(item->data(Qt::UserRole).toString());
+    });
+    connect(pcNavigation, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            edSearch->setFocus();
     });
     connect(edSearch, &QLineEdit::returnPressed, this, &TfmHelp::runSearch);
     connect(edSearch, &QLineEdit::textChanged, this, &TfmHelp::runSearch);
