@@ -15,13 +15,6 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-// The pages live in help.qrc, compiled into the static ui library: Qt registers such resources
-// only when asked.
-static void initHelpResources()
-{
-    Q_INIT_RESOURCE(help);
-}
-
 namespace {
 
 const QString kRoot = QStringLiteral("qrc:/help/");
@@ -149,7 +142,13 @@ TfmHelp::TfmHelp(QWidget *parent)
 
 void TfmHelp::InitResources()
 {
-    initHelpResources();
+    // The pages live in help.qrc, compiled into the static ui library: Qt registers such
+    // resources only when asked.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(help);
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 TfmHelp::~TfmHelp()
