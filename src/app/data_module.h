@@ -290,6 +290,15 @@ private:
     // --- end of ledger ---
 
 public:
+    // --- reports and export (src/app/data_module_reports.cpp) ---
+    // "Export to CSV...": the transactions working table, or the category summary of aDate's
+    // month, as shown (filtered and sorted). A null separator takes the locale's list separator.
+    // False, with the reason in `error`, when the file cannot be written.
+    bool ExportTransactionsToFile(const QString &aFilename, QString *error = nullptr, QChar separator = {});
+    bool ExportCategoriesSummaryToFile(const QString &aFilename, const QDate &aDate, QString *error = nullptr,
+                                       QChar separator = {});
+
+public:
     // --- statement import (src/import) ---
     // The learned import patterns of the open file, loaded by LoadCategoryImportPatterns.
     TCategoryImportPatterns &CategoryImportPatterns();
