@@ -97,6 +97,7 @@ TfmMain::TfmMain(Tdm &dm, QWidget *parent)
     ConnectSignals();
     ConnectHelpCommands();
     InitImport();
+    ConnectReportCommands();
 
     m_pcMain->setCurrentIndex(tabTransactions);
     pcAdd->setCurrentIndex(0);
@@ -181,6 +182,7 @@ void TfmMain::PostTranslate()
     // Arabic and Hebrew read from right to left: mirror every window, dialogs opened later too.
     QGuiApplication::setLayoutDirection(
         TVavozozTranslator::LocaleForLanguage(GetTranslator().Language()).textDirection());
+    RetranslateReports();
 }
 
 SettingsStore &TfmMain::Storage()
@@ -382,6 +384,8 @@ void TfmMain::RefreshCategoriesView()
 
 void TfmMain::RefreshOverview()
 {
+    FillTotalsOverviewChart();
+    FillExpensesPie();
     DirtyOverview = false;
     Q_EMIT viewRefreshed(dfOverview);
 }

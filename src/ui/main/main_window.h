@@ -3,9 +3,13 @@
 #include "i18n/translator.h"
 #include "ledger/transaction_row.h"
 #include "model/business_model.h"
+#include "reports/report_document.h"
 
 #include <QDate>
 #include <QMainWindow>
+
+#include <functional>
+#include <optional>
 
 class QAction;
 class QCalendarWidget;
@@ -14,6 +18,7 @@ class QDateEdit;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPrintPreviewDialog;
 class QPushButton;
 class QRadioButton;
 class QSplitter;
@@ -24,6 +29,9 @@ class QToolButton;
 class QWidget;
 class SettingsStore;
 class TCalcEdit;
+class TCategoryTrendChart;
+class TExpensesOverviewPage;
+class TTotalsOverviewPage;
 class TransactionsModel;
 class CategorySummaryModel;
 class IApproveTransactions;
@@ -97,6 +105,8 @@ public:
     void UpdateCaption();
     // The ids the window reads from its section of the language file.
     static QList<int> TranslatedTextIds();
+    // Those read by the charts, the reports and the export.
+    static QList<int> ReportTextIds();
     void SetNetbookMode(bool on);
     bool netbookMode() const { return FNetbookMode; }
     // Netbook mode at start: the stored "Netbook" value decides, or, when none is stored, whether
@@ -109,6 +119,8 @@ public:
     void FormActivate();
     // Who approves due recurring items at the first activation; without one nothing is offered.
     void setApprover(IApproveTransactions *approver) { m_approver = approver; }
+    // Runs instead of the report preview's own event loop (tests look at the preview).
+    void setReportPreviewHook(std::function<void(QPrintPreviewDialog &)> hook) { m_reportPreviewHook = std::move(hook); }
 
     // Commands on transactions.
     // Stores a new transaction; on success clears the quick-add amount and notes and shows it.
@@ -206,6 +218,24 @@ private:
     void UpdateCommandStates();
     // The import commands and dropping statement files on the window.
     void InitImport();
+
+    // Print, export and the charts (main_window_reports.cpp).
+    void ConnectReportCommands();
+    void RetranslateReports();
+    void ExporttoCSV1Click();
+    void FillTotalsOverviewChart();
+    void FillExpensesPie();
+    // The trend of one category on the Categories tab; -1 clears it.
+    void FillCategoryTrendChart(int catid);
+    void sbPrintOverviewClick();
+    void sbPrintExpensesOverviewClick();
+    std::optional<ReportDocument> BuildReport(ReportKind kind) const;
+    // Shows the report in the print preview, from which it is printed or exported.
+    void PrintReport(ReportKind kind);
+    std::function<void(QPrintPreviewDialog &)> m_reportPreviewHook;
+    TTotalsOverviewPage *m_totalsOverview = nullptr;
+    TExpensesOverviewPage *m_expensesOverview = nullptr;
+    TCategoryTrendChart *m_categoryTrend = nullptr;
 
     Tdm &m_dm;
 

@@ -34,7 +34,7 @@ QString withColon(const QString &text)
 
 QList<int> TfmMain::TranslatedTextIds()
 {
-    return QList<int>(std::begin(kTextIds), std::end(kTextIds));
+    return QList<int>(std::begin(kTextIds), std::end(kTextIds)) + ReportTextIds();
 }
 
 void TfmMain::ApplyTexts()
