@@ -33,6 +33,7 @@ class TBudgetFileRegistry;
 class TBackupService;
 class Statement;
 class TCategoryImportPatterns;
+class IInitialCategorySetup;
 
 // The data module: owns the settings store, the open budget file and every ledger list, and is
 // what windows and the command line call. Each area's work lives in its own class; Tdm keeps the
@@ -74,6 +75,8 @@ public:
     IMessenger *messenger() const { return m_options.messenger; }
 
     int LaunchCounter = 0;
+    // The category the category views showed last or were sent to last (LocateCategory); -1 none.
+    int LastCategory = -1;
     // A write to a budget file was made since the start or the last backup.
     bool Dirty = false;
 
@@ -230,6 +233,9 @@ public:
     TCategory *GetAddNewCategory();
     int AddCategory(TCategory &T, bool ReloadCategories);
     int AddCategoryInitial(TCategory &T);
+    // Runs the initial category setup with the name check and the store operation; reloads the
+    // category lists when it added any. False without an open budget file.
+    bool CategoriesInitialSetup(IInitialCategorySetup &setup);
     void UpdateCategory(const TCategory &T);
     void DeleteCategory(int catid);
     bool ReplaceCategory(int catid, int newcatid);

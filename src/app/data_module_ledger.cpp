@@ -5,6 +5,7 @@
 
 #include "ledger/category_palette.h"
 #include "ledger/category_store.h"
+#include "ledger/initial_categories.h"
 #include "ledger/ledger_views.h"
 #include "ledger/month_totals.h"
 #include "ledger/transaction_store.h"
@@ -128,6 +129,17 @@ TCategory *Tdm::GetUnknownCategory() { return categoryStore().GetUnknownCategory
 TCategory *Tdm::GetAddNewCategory() { return categoryStore().GetAddNewCategory(); }
 int Tdm::AddCategory(TCategory &T, bool ReloadCategories) { return categoryStore().AddCategory(T, ReloadCategories); }
 int Tdm::AddCategoryInitial(TCategory &T) { return categoryStore().AddCategory(T, false); }
+
+bool Tdm::CategoriesInitialSetup(IInitialCategorySetup &setup)
+{
+    if (!Connected())
+        return false;
+    const bool added = setup.GetInitialCategories([this](TCategory &T) { return AddCategoryInitial(T); },
+                                                  [this](const QString &name) { return CheckCategoryNameExists(name); });
+    if (added)
+        LoadCategories();
+    return added;
+}
 void Tdm::UpdateCategory(const TCategory &T) { categoryStore().UpdateCategory(T); }
 void Tdm::DeleteCategory(int catid) { categoryStore().DeleteCategory(catid); }
 bool Tdm::ReplaceCategory(int catid, int newcatid) { return categoryStore().ReplaceCategory(catid, newcatid); }
@@ -135,7 +147,11 @@ bool Tdm::CheckExistingTransactions(int catid) const { return categoryStore().Ch
 bool Tdm::CheckExistingRecurringTransactions(int catid) const { return categoryStore().CheckExistingRecurringTransactions(catid); }
 bool Tdm::CheckCategoryNameExists(const QString &CategoryName) const { return categoryStore().CheckCategoryNameExists(CategoryName); }
 void Tdm::FindOrAddCategory(TBaseTransaction &T) const { categoryStore().FindOrAddCategory(T); }
-void Tdm::LocateCategory(int catid) { ledger().LocateCategory(catid); }
+void Tdm::LocateCategory(int catid)
+{
+    LastCategory = catid;
+    ledger().LocateCategory(catid);
+}
 
 // --- shown period, summaries and totals ---
 

@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "i18n/translator.h"
+#include "ledger/initial_categories.h"
 
 QList<int> MissingEnglishTexts(const TranslatedTextIds &declared)
 {
@@ -17,5 +18,6 @@ QList<TranslatedTextIds> CoreTranslatedTextIds()
 {
     return {
         {QStringLiteral("TDM"), Tdm::TranslatedTextIds()},
+        {QStringLiteral("TfmInitialSetup"), DefaultCategoryTextIds()},
     };
 }

@@ -2,10 +2,14 @@
 
 #include "i18n/form_selftranslate.h"
 #include "ui/dialogs/form_about.h"
+#include "ui/dialogs/form_approve_transactions.h"
+#include "ui/dialogs/form_category.h"
+#include "ui/dialogs/form_delete_category.h"
 #include "ui/dialogs/form_help.h"
 #include "ui/dialogs/form_csv_config.h"
 #include "ui/dialogs/form_import_loading.h"
 #include "ui/dialogs/form_import_transactions.h"
+#include "ui/dialogs/schedule.h"
 #include "ui/main/main_window.h"
 #include "update/form_selfupdate.h"
 #include "update/form_updatecheck.h"
@@ -22,5 +26,9 @@ QList<TranslatedTextIds> WindowTranslatedTextIds()
         {QStringLiteral("TfmImportLoading"), TfmImportLoading::TranslatedTextIds()},
         {QStringLiteral("TfmImportTransactions"), TfmImportTransactions::TranslatedTextIds()},
         {QStringLiteral("TfmSelfTranslate"), TfmSelfTranslate::TranslatedTextIds()},
+        {QStringLiteral("TfmCategory"), TfmCategory::TranslatedTextIds()},
+        {QStringLiteral("TfmReplaceDeletingCategory"), TfmReplaceDeletingCategory::TranslatedTextIds()},
+        {QStringLiteral("TfmSchedule"), TfmSchedule::TranslatedTextIds()},
+        {QStringLiteral("TfmApproveTransactions"), TfmApproveTransactions::TranslatedTextIds()},
     };
 }

@@ -1,4 +1,5 @@
 #include "app/data_module.h"
+#include "ledger/initial_categories.h"
 #include "model/clock.h"
 #include "recurring/schedule_approval.h"
 #include "support/test_home.h"
@@ -232,6 +233,11 @@ TEST_F(MainWindowTest, FirstActivationApprovesDueItemsAndTheRecurringTabCountsHe
 
     AutoApprover approver;
     window->setApprover(&approver);
+    // The file has no categories; the setup they would offer is not what this test is about.
+    struct : IInitialCategorySetup {
+        bool GetInitialCategories(const TAddCategoryProc &, const TCheckCategoryProc &) override { return false; }
+    } noSetup;
+    window->setCategorySetup(&noSetup);
     window->FormActivate();
     EXPECT_EQ(approver.stored().size(), 2u); // a week ago and today; the held item waits
     EXPECT_EQ(dm->GetTransactionCount(Today().addDays(-7), Today().addDays(1)), 2);

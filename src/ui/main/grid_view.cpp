@@ -343,7 +343,10 @@ void TMainGrid::wheelEvent(QWheelEvent *event)
     TMainGrid *target = qobject_cast<TMainGrid *>(QApplication::focusWidget());
     if (!target)
         target = this;
-    const int steps = event->angleDelta().y() / 120;
+    // Fine wheels and touchpads send parts of a step: they add up until a whole step is reached.
+    m_wheelDelta += event->angleDelta().y();
+    const int steps = m_wheelDelta / 120;
+    m_wheelDelta -= steps * 120;
     if (steps == 0 || !target->model() || target->model()->rowCount() == 0) {
         event->accept();
         return;

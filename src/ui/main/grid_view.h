@@ -101,6 +101,7 @@ private:
     TColor m_alternateRowColor = DefaultAlternateRowColor;
     bool m_forwardTyping = false;
     int m_lastTitleClickX = 0;
+    int m_wheelDelta = 0; // wheel movement not yet turned into a row step
     int m_fillColumn = -1;
     bool m_followingTable = false;
     WorkingTableModel *m_model = nullptr;

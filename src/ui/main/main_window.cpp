@@ -5,6 +5,7 @@
 #include "app/settings_store.h"
 #include "i18n/translator.h"
 #include "ledger/daily_totals.h"
+#include "ledger/initial_categories.h"
 #include "model/clock.h"
 #include "recurring/schedule_approval.h"
 #include "ui/main/calc_edit.h"
@@ -158,6 +159,10 @@ void TfmMain::BindModels()
     m_transCatModel = new TransactionsModel(m_dm.quTransCat(), TransactionsModel::categoryTransactionColumns(), this);
     grTransCat->setWorkingModel(m_transCatModel);
     m_scheduleModel = new ScheduleModel(m_dm.tmSchedule(), m_dm.Kinds(), this);
+    // The recurring list sorts through the data module too, so a reload keeps the sort.
+    m_scheduleModel->setSortHandler([this](const QString &field, bool descending) {
+        m_dm.SortMemoryDatasetRecurring(field, descending ? 1 : 0);
+    });
     grSchedule->setWorkingModel(m_scheduleModel);
     const auto lookup = [this](int id) -> const TCategory * { return m_dm.GetCategoryById(0, id); };
     for (TMainGrid *grid : {grTransactions, grSchedule, grCategories, grTransCat})
@@ -176,6 +181,7 @@ void TfmMain::PostTranslate()
 {
     for (WorkingTableModel *model : {static_cast<WorkingTableModel *>(m_transactionsModel),
                                      static_cast<WorkingTableModel *>(m_transCatModel),
+                                     static_cast<WorkingTableModel *>(m_scheduleModel),
                                      static_cast<WorkingTableModel *>(m_categoriesModel)})
         if (model)
             model->retranslate();
@@ -303,6 +309,9 @@ void TfmMain::ConnectSignals()
     // The day totals follow the current transaction.
     connect(&m_dm.tmTransactions(), &MemoryTableBase::currentRowChanged, this, [this] { UpdateDayTotals(); });
     connect(mnLanguage, &QMenu::aboutToShow, this, &TfmMain::mnLanguageClick);
+    ConnectCategoryCommands();
+    ConnectRecurringCommands();
+    ConnectGridColorCommands();
 
     for (const auto &s : searches) {
         TSearchBox *box = s.box;
@@ -364,6 +373,8 @@ void TfmMain::RefreshTransactionsView()
 void TfmMain::RefreshRecurringView()
 {
     DirtyRecurring = false;
+    // Amounts due in the shown month are marked.
+    m_scheduleModel->setShownMonth(m_currentSDate, m_currentEDate);
     m_dm.RefreshRecurring();
     m_dueCount = m_dm.getDueScheduleCount();
     m_pcMain->setTabText(tabRecurring, m_dueCount > 0 ? QStringLiteral("%1 (%2)").arg(m_recurringText).arg(m_dueCount)
@@ -375,9 +386,12 @@ void TfmMain::RefreshCategoriesView()
 {
     grTransCat->clearSelection();
     const CategorySummaryRow *current = m_dm.quCategories().current();
-    // -1 keeps the summary's own current category.
-    const int catid = m_pcMain->currentIndex() == tabCategories && current ? current->catid.value_or(0) : -1;
+    // Hidden, the tab keeps the category it showed last (or was last sent to).
+    const int catid = m_pcMain->currentIndex() == tabCategories && current ? current->catid.value_or(0)
+                                                                             : m_dm.LastCategory;
     m_dm.RefreshCategories(catid);
+    if (const CategorySummaryRow *shown = m_dm.quCategories().current())
+        m_dm.LastCategory = shown->catid.value_or(-1);
     DirtyCategories = false;
     Q_EMIT viewRefreshed(dfCategories);
 }
@@ -685,13 +699,6 @@ void TfmMain::RefreshAllCombos(QWidget *currentControl, int NewId)
     MarkDirty(dfCategories);
 }
 
-int TfmMain::AddCategory(int aType)
-{
-    // The category editor comes with the category commands; until then no category is made.
-    Q_UNUSED(aType);
-    return -1;
-}
-
 int TfmMain::AddCategoryToComboBox()
 {
     const int newId = EnsureConnected() ? AddCategory(CurrentTransactionType()) : -1;
@@ -843,8 +850,14 @@ void TfmMain::BuildChangeCategoryMenu()
     if (count > 0)
         mnChangeCategoryTo->addSeparator();
     QAction *addNew = mnChangeCategoryTo->addAction(mainText(29083));
-    // The category editor is not there yet.
-    addNew->setEnabled(false);
+    connect(addNew, &QAction::triggered, this, [this, type] {
+        const int newId = AddCategory(type);
+        if (newId <= 0)
+            return;
+        RefreshAllCombos(nullptr, newId);
+        m_dm.UpdateTransactionCategory(newId);
+        MarkDirty(dfAll & ~dfTransactions);
+    });
     mnChangeCategoryTo->menuAction()->setEnabled(row != nullptr);
 }
 
@@ -874,11 +887,6 @@ void TfmMain::SwitchLanguage(const QString &code)
         return;
     m_dm.LoadCategories();
     RefreshAllCombos(nullptr, 0);
-}
-
-void TfmMain::CheckEmptyCategories()
-{
-    // The initial category setup comes later; until then an empty list stays empty.
 }
 
 TSearchBox *TfmMain::searchBoxOfTab(int tab) const
@@ -1021,8 +1029,13 @@ void TfmMain::FormActivate()
     if (!ActiveFirstTime)
         return;
     ActiveFirstTime = false;
-    if (m_approver && m_dm.ApproveDueSchedules(*m_approver, 0) > 0)
-        MarkDirty(dfAll);
+    if (connected()) {
+        const int tid = m_dm.ApproveDueSchedules(Approver(), 0);
+        if (tid > 0) {
+            MarkDirty(dfAll);
+            m_dm.tmTransactions().locate([tid](const TransactionRow &row) { return row.tid == tid; });
+        }
+    }
     m_dm.RestoreLastTransactionId([this](const QDate &date) { DateUpdateCallback(date); });
     CheckEmptyCategories();
     if (m_dm.LaunchCounter > 10)

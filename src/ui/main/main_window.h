@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -16,7 +17,9 @@ class QCalendarWidget;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QIcon;
 class QMenu;
+class QModelIndex;
 class QPlainTextEdit;
 class QPrintPreviewDialog;
 class QPushButton;
@@ -35,6 +38,7 @@ class TTotalsOverviewPage;
 class TransactionsModel;
 class CategorySummaryModel;
 class IApproveTransactions;
+class IInitialCategorySetup;
 class ScheduleModel;
 class TMainGrid;
 class TSearchBox;
@@ -117,10 +121,12 @@ public:
     // The first activation: approval of due recurring items, the last current transaction and
     // the category check. Later calls do nothing.
     void FormActivate();
-    // Who approves due recurring items at the first activation; without one nothing is offered.
+    // Who approves due recurring items instead of the approval window (tests, scripts).
     void setApprover(IApproveTransactions *approver) { m_approver = approver; }
     // Runs instead of the report preview's own event loop (tests look at the preview).
     void setReportPreviewHook(std::function<void(QPrintPreviewDialog &)> hook) { m_reportPreviewHook = std::move(hook); }
+    // Who picks the default categories instead of the setup window (tests, scripts).
+    void setCategorySetup(IInitialCategorySetup *setup) { m_categorySetup = setup; }
 
     // Commands on transactions.
     // Stores a new transaction; on success clears the quick-add amount and notes and shows it.
@@ -131,8 +137,23 @@ public:
     bool DeleteSelectedTransactions(TMainGrid *grid);
     void btAddTransactionClick();
     void sbAddNewTransactionClick();
+    // Category commands (main_window_categories.cpp).
     // Opens the category editor for new categories of a type; the last new id, or -1.
     int AddCategory(int aType);
+    void EditCategoryById(int id);
+    // Deletes after asking, or after the replacement dialog when the category is in use.
+    void DeleteCategoryById(int catid);
+    // Moves the selected transactions of a grid (the current one without a selection) to catid.
+    void SetCategoryOfSelected(TMainGrid *grid, int catid);
+    // The 16x16 menu icon of a category; none for a category with the default colours.
+    static QIcon CategorySwatchIcon(const TCategory &category);
+    // Recurring commands (main_window_recurring.cpp).
+    // Opens the recurring editor on a new item (from `source` when given) or on the current row
+    // of the recurring list, then stores it and, for "Save & Process", processes it.
+    void EditSchedule(bool isNew, const TTransaction *source = nullptr);
+    // "Process" (null date) and "Process as Today" on the current recurring item.
+    void ProcessSchedule(const QDate &asDate);
+    void DeleteSelectedSchedule();
     void RefreshAllCombos(QWidget *currentControl, int NewId);
     void ResetCategoryCombo(int aType, QComboBox *aComboBox, int defaultItem, int NewId);
     void SwitchLanguage(const QString &code);
@@ -213,6 +234,24 @@ private:
     int AddCategoryToComboBox();
     void cbCategorySelect(int index);
     void BuildChangeCategoryMenu();
+    // Category commands (main_window_categories.cpp).
+    void ConnectCategoryCommands();
+    void NewCategoryClick(int aType);
+    int CurrentSummaryCategoryId() const;
+    void BuildSetCategoryMenu(QMenu *menu);
+    void grCategoriesDblClick(const QModelIndex &index);
+    // The initial category setup: the one set by setCategorySetup, else the setup window.
+    IInitialCategorySetup &CategorySetup();
+    void mnCategoriesSetupClick();
+    // Recurring commands (main_window_recurring.cpp).
+    void ConnectRecurringCommands();
+    // Who approves due occurrences: the one set by setApprover, else the approval window.
+    IApproveTransactions &Approver();
+    // Grid colours (main_window_grid_colors.cpp).
+    void ConnectGridColorCommands();
+    // The grid "Grid Background Color" changes: the shown tab's grid.
+    TMainGrid *GridOfColorCommand() const;
+    void GridColor1Click(TMainGrid *grid);
     void mnLanguageClick();
     void BindModels();
     void UpdateCommandStates();
@@ -261,6 +300,9 @@ private:
     IApproveTransactions *m_approver = nullptr;
     // A new program was started by the update; the window closes without asking again.
     bool m_updateStarted = false;
+    std::unique_ptr<IApproveTransactions> m_dialogApprover;
+    IInitialCategorySetup *m_categorySetup = nullptr;
+    std::unique_ptr<IInitialCategorySetup> m_dialogCategorySetup;
     QString m_todayText;
     QString m_recurringText;
     QString m_addNewCategoryText;
@@ -376,6 +418,7 @@ private:
     QMenu *pmSchedule = nullptr;
     QMenu *pmCategoriesGrid = nullptr;
     QMenu *pmTransCatCategory = nullptr;
+    QMenu *pmCategoryEdit = nullptr;
     QMenu *mnChangeCategoryTo = nullptr;
     QMenu *mnChangeCategoryToTransCat = nullptr;
     QAction *mnNetbook = nullptr;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "i18n/translator.h"
+#include "model/business_model.h"
+#include "recurring/schedule_approval.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QCheckBox;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class Tdm;
+
+// Lists the due occurrences of recurring items, every one checked, and lets the user choose
+// which become transactions. It knows the data module only through the two procedures it is
+// handed, and the transaction editor for changing an occurrence before it is stored.
+class TfmApproveTransactions : public QDialog, public ITranslatable
+{
+    Q_OBJECT
+public:
+    TfmApproveTransactions(Tdm &dm, QWidget *parent = nullptr);
+    ~TfmApproveTransactions() override;
+
+    // Offers the occurrences DMProc hands over for item `atid` (0 = every item) and stores the
+    // checked ones through AddTransProc in list order. Shows nothing when nothing is due. Answers
+    // the id of the last transaction stored, or 0.
+    static int ShowForApprove(Tdm &dm, const TProcessScheduleProc &DMProc, const TAddTransactionProc &AddTransProc,
+                              int atid, QWidget *parent = nullptr);
+
+    // The steps of a run, for tests that drive the dialog themselves.
+    // Collects the occurrences; answers how many are listed.
+    int Collect(const TProcessScheduleProc &DMProc, int atid);
+    // Stores every checked occurrence; the id of the last one stored, or 0.
+    int StoreChecked(const TAddTransactionProc &AddTransProc);
+    const std::vector<TTransaction> &occurrences() const { return m_items; }
+
+    QString GetTranslateSectionName() const override { return QStringLiteral("TfmApproveTransactions"); }
+    void Translate(int iKey, const QString &value) override;
+    void PostTranslate() override {}
+    static QList<int> TranslatedTextIds();
+
+private:
+    void fillRow(QTreeWidgetItem *item, const TTransaction &t) const;
+    void editOccurrence(QTreeWidgetItem *item);
+    void ckSelectAllClick(bool checked);
+
+    Tdm &m_dm;
+    // The occurrences in list order; row i of the list shows m_items[i].
+    std::vector<TTransaction> m_items;
+
+    QTreeWidget *lvApprove = nullptr;
+    QCheckBox *ckSelectAll = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+};
+
+// The desktop program's approval of due recurring items: the window above over the active window.
+class DialogApprover : public IApproveTransactions
+{
+public:
+    explicit DialogApprover(Tdm &dm, QWidget *parent = nullptr) : m_dm(dm), m_parent(parent) {}
+    int ShowForApprove(const TProcessScheduleProc &DMProc, const TAddTransactionProc &AddTransProc,
+                       int atid) override;
+
+private:
+    Tdm &m_dm;
+    QWidget *m_parent;
+};
