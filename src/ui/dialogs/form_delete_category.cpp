@@ -135,19 +135,9 @@ int TfmReplaceDeletingCategory::chosenId() const
 
 void TfmReplaceDeletingCategory::cbCategorySelect(int index)
 {
-    if (index == cbCategory->count() - 1) {
-        const int newId = m_addCategory ? m_addCategory(m_type) : 0;
-        const int newIndex = newId > 0 ? m_dm.GetCategoryIndex(m_type, newId) : -1;
-        if (newIndex < 0) {
-            cbCategory->setCurrentIndex(lastFirstItemIndex);
-        } else {
-            // The deleted category's own entry may have moved: find it again by id.
-            Category = m_dm.GetCategoryById(0, categoryid);
-            fillList();
-            cbCategory->setCurrentIndex(newIndex);
-        }
-    }
-    lastFirstItemIndex = cbCategory->currentIndex();
+    lastFirstItemIndex = CategoryListActivated(cbCategory, m_dm, m_type, index, lastFirstItemIndex, m_addCategory);
+    // A new category reloads the lists: the deleted category's record is found again by id.
+    Category = m_dm.GetCategoryById(0, categoryid);
     updateOk();
 }
 

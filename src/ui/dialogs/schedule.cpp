@@ -323,20 +323,8 @@ void TfmSchedule::kindSwitch(QRadioButton *rb)
 
 void TfmSchedule::categoryActivated(int index)
 {
-    if (index != cbCategory->count() - 1) {
-        lastFirstItemIndex = index;
-        return;
-    }
-    const int type = cbCategory->property("tag").toInt();
-    const int newId = m_addCategory ? m_addCategory(type) : 0;
-    const int newIndex = newId > 0 ? m_dm.GetCategoryIndex(type, newId) : -1;
-    if (newIndex < 0) {
-        cbCategory->setCurrentIndex(lastFirstItemIndex);
-        return;
-    }
-    FillCategoryCombo(cbCategory, m_dm, type);
-    cbCategory->setCurrentIndex(newIndex);
-    lastFirstItemIndex = newIndex;
+    lastFirstItemIndex = CategoryListActivated(cbCategory, m_dm, cbCategory->property("tag").toInt(), index,
+                                               lastFirstItemIndex, m_addCategory);
 }
 
 int TfmSchedule::currentType() const

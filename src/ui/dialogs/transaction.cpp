@@ -60,6 +60,22 @@ void FillCategoryCombo(QComboBox *combo, const Tdm &dm, int aType)
     combo->setCurrentIndex(-1);
 }
 
+int CategoryListActivated(QComboBox *combo, const Tdm &dm, int type, int index, int lastFirstItemIndex,
+                          const std::function<int(int aType)> &addCategory)
+{
+    if (index != combo->count() - 1)
+        return index;
+    const int newId = addCategory ? addCategory(type) : 0;
+    const int newIndex = newId > 0 ? dm.GetCategoryIndex(type, newId) : -1;
+    if (newIndex < 0) {
+        combo->setCurrentIndex(lastFirstItemIndex);
+        return lastFirstItemIndex;
+    }
+    FillCategoryCombo(combo, dm, combo->property("tag").toInt());
+    combo->setCurrentIndex(newIndex);
+    return newIndex;
+}
+
 TfmTransaction::TfmTransaction(Tdm &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
@@ -230,19 +246,7 @@ void TfmTransaction::kindSwitch(QRadioButton *rb)
 
 void TfmTransaction::categoryActivated(int index)
 {
-    if (index != cbCategory->count() - 1) {
-        lastFirstItemIndex = index;
-        return;
-    }
-    const int newId = m_addCategory ? m_addCategory(currentType()) : 0;
-    const int newIndex = newId > 0 ? m_dm.GetCategoryIndex(currentType(), newId) : -1;
-    if (newIndex < 0) {
-        cbCategory->setCurrentIndex(lastFirstItemIndex);
-        return;
-    }
-    FillCategoryCombo(cbCategory, m_dm, cbCategory->property("tag").toInt());
-    cbCategory->setCurrentIndex(newIndex);
-    lastFirstItemIndex = newIndex;
+    lastFirstItemIndex = CategoryListActivated(cbCategory, m_dm, currentType(), index, lastFirstItemIndex, m_addCategory);
 }
 
 int TfmTransaction::currentType() const

@@ -77,3 +77,9 @@ private:
 // Fills a category box with the data module's list for a type ("Unknown" first, "Add new..." last),
 // each real category carrying its id for the colour swatch.
 void FillCategoryCombo(QComboBox *combo, const Tdm &dm, int aType);
+
+// A choice in such a box: "Add new..." (the last entry) runs addCategory for `type` and selects the
+// new category, or goes back to `lastFirstItemIndex` when none was made. Answers the position
+// selected now.
+int CategoryListActivated(QComboBox *combo, const Tdm &dm, int type, int index, int lastFirstItemIndex,
+                          const std::function<int(int aType)> &addCategory);

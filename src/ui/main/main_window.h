@@ -17,7 +17,6 @@ class QCalendarWidget;
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QIcon;
 class QMenu;
 class QModelIndex;
 class QPlainTextEdit;
@@ -145,8 +144,6 @@ public:
     void DeleteCategoryById(int catid);
     // Moves the selected transactions of a grid (the current one without a selection) to catid.
     void SetCategoryOfSelected(TMainGrid *grid, int catid);
-    // The 16x16 menu icon of a category; none for a category with the default colours.
-    static QIcon CategorySwatchIcon(const TCategory &category);
     // Recurring commands (main_window_recurring.cpp).
     // Opens the recurring editor on a new item (from `source` when given) or on the current row
     // of the recurring list, then stores it and, for "Save & Process", processes it.

@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QPainter>
 #include <QTabWidget>
 
 namespace {
@@ -275,20 +274,6 @@ void TfmMain::grCategoriesDblClick(const QModelIndex &index)
         return;
     }
     btCategoryEdit->trigger();
-}
-
-QIcon TfmMain::CategorySwatchIcon(const TCategory &category)
-{
-    if (!HasOwnColours(category))
-        return {};
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(ToQColor(category.Color));
-    painter.setBrush(ToQColor(category.BackColor));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 4, 4);
-    return QIcon(pixmap);
 }
 
 IInitialCategorySetup &TfmMain::CategorySetup()
