@@ -42,6 +42,8 @@ public:
         , m_pt(pt)
         , m_body(reportFont(8), painter.device())
         , m_bold(reportFont(8, true), painter.device())
+        , m_bodyFont(reportFont(8))
+        , m_boldFont(reportFont(8, true))
         , m_titleFont(reportFont(14, true, true))
         , m_periodFont(reportFont(9))
         , m_groupFont(reportFont(9, true, true))
@@ -57,6 +59,8 @@ public:
             x += w;
         }
         m_rowHeight = m_body.height() * 1.3;
+        // A text shorter than its cell counted in the widest letters surely fits without shortening.
+        m_widestChar = std::max(m_body.horizontalAdvance(QStringLiteral("W")), m_bold.horizontalAdvance(QStringLiteral("W")));
         const QFontMetricsF title(m_titleFont, painter.device());
         const QFontMetricsF period(m_periodFont, painter.device());
         m_headerHeight = title.height() + period.height() + 6 * pt;
@@ -132,7 +136,7 @@ public:
         for (size_t i = from; i < to; ++i)
             y = paintLine(m_doc.lines[i], y);
 
-        p.setFont(reportFont(8));
+        p.setFont(m_bodyFont);
         p.setPen(Qt::black);
         p.drawText(QRectF(m_page.left(), m_page.bottom() - m_body.height(), m_page.width(), m_body.height()),
                    Qt::AlignRight | Qt::AlignVCenter, m_doc.pageFooter(page, pageCount));
@@ -158,7 +162,7 @@ private:
     {
         QPainter &p = m_painter;
         const qreal h = titlesHeight(line);
-        p.setFont(reportFont(8, true));
+        p.setFont(m_boldFont);
         p.setPen(Qt::black);
         for (size_t i = 0; i < m_columns.size(); ++i) {
             const QString t = line ? line->cells.value(static_cast<qsizetype>(i)) : m_doc.columns[i].title;
@@ -191,14 +195,14 @@ private:
         case ReportLine::Row:
             if (line.shaded)
                 p.fillRect(QRectF(m_page.left(), y, m_page.width(), h), kShade);
-            p.setFont(reportFont(8));
+            p.setFont(m_bodyFont);
             p.setPen(Qt::black);
             paintCells(line, y, h, m_body);
             return y + h;
         case ReportLine::Total:
             p.setPen(QPen(Qt::black, 0.75 * m_pt));
             p.drawLine(QPointF(m_page.left(), y + m_pt), QPointF(m_page.right(), y + m_pt));
-            p.setFont(reportFont(8, true));
+            p.setFont(m_boldFont);
             paintCells(line, y + 2 * m_pt, h - 2 * m_pt, m_bold);
             return y + h;
         }
@@ -217,7 +221,10 @@ private:
             while (i + span < count && line.cells.value(static_cast<qsizetype>(i + span)).isEmpty() && !m_doc.columns[i].right)
                 ++span;
             const QRectF r = cellRect(i, span, y, h);
-            m_painter.drawText(r, alignment(i) | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, r.width()));
+            // Amounts fit their columns; only texts may need shortening.
+            const bool fits = m_doc.columns[i].right || text.size() * m_widestChar < r.width();
+            m_painter.drawText(r, alignment(i) | Qt::AlignVCenter,
+                               fits ? text : metrics.elidedText(text, Qt::ElideRight, r.width()));
         }
     }
 
@@ -240,12 +247,15 @@ private:
     qreal m_pt;
     QFontMetricsF m_body;
     QFontMetricsF m_bold;
+    QFont m_bodyFont;
+    QFont m_boldFont;
     QFont m_titleFont;
     QFont m_periodFont;
     QFont m_groupFont;
     QFont m_subgroupFont;
     std::vector<Column> m_columns;
     qreal m_rowHeight = 0;
+    qreal m_widestChar = 0;
     qreal m_headerHeight = 0;
     qreal m_footerHeight = 0;
 };

@@ -78,6 +78,19 @@ protected:
         return c;
     }
 
+    // Set TALLOWEN_SCREENSHOT_DIR to keep pictures of the overview pages.
+    static void screenshot(TfmMain &window, int page)
+    {
+        const QString shots = qEnvironmentVariable("TALLOWEN_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            return;
+        window.resize(1100, 720);
+        window.show();
+        child<QTabWidget>(window, "pcCharts")->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QStringLiteral("%1/overview-%2.png").arg(shots).arg(page)));
+    }
+
     TestHome home;
     QString file;
     RecordingMessenger messenger;
@@ -108,6 +121,8 @@ TEST_F(ReportsWindowTest, OverviewChartsShowTheSummariesOfTheShownMonth)
     ASSERT_NE(running, nullptr);
     EXPECT_DOUBLE_EQ(running->at(11).y(), 2000.0 + 2500.0 - 12.5 - 700.0 - 30.0);
 
+    screenshot(window, 0);
+
     // Unchecking every box leaves the title and no series.
     for (const char *box : {"ckIncomeChart", "ckExpensesChart", "ckNetIncomeChart", "ckRunningTotalChart"})
         child<QCheckBox>(window, box)->click();
@@ -123,6 +138,8 @@ TEST_F(ReportsWindowTest, OverviewChartsShowTheSummariesOfTheShownMonth)
     EXPECT_DOUBLE_EQ(slices[1]->value(), 12.5);
     EXPECT_EQ(slices[1]->color(), QColor(Qt::yellow));
     EXPECT_DOUBLE_EQ(slices[2]->value(), 2500.0 - 712.5);
+
+    screenshot(window, 1);
 
     // The trend follows the selected category of the summary.
     window.pcMain()->setCurrentIndex(TfmMain::tabCategories);

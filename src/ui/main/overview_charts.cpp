@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
@@ -179,14 +180,27 @@ void TTotalsOverviewPage::fill(const std::vector<TotalsOverviewMonth> &months)
     }
 
     // Lines over bar categories: point i sits at the centre of category i.
-    const auto line = [&](int textId, Money TotalsOverviewMonth::*field) {
+    qreal low = 0;
+    qreal high = 0;
+    const auto extend = [&](Money TotalsOverviewMonth::*field) {
+        for (const TotalsOverviewMonth &m : months) {
+            low = std::min(low, chartValue(m.*field));
+            high = std::max(high, chartValue(m.*field));
+        }
+    };
+    if (ckIncomeChart->isChecked())
+        extend(&TotalsOverviewMonth::in);
+    if (ckExpensesChart->isChecked())
+        extend(&TotalsOverviewMonth::out);
+    const auto line = [&](int textId, Money TotalsOverviewMonth::*field, const QColor &color) {
+        extend(field);
         auto *series = new QLineSeries(chart);
         series->setName(text(textId));
-        QPen pen = series->pen();
+        QPen pen(color);
         pen.setWidth(3);
         series->setPen(pen);
         series->setPointsVisible(true);
-        series->setMarkerSize(8);
+        series->setMarkerSize(7);
         for (size_t i = 0; i < months.size(); ++i)
             series->append(static_cast<qreal>(i), chartValue(months[i].*field));
         connect(series, &QLineSeries::hovered, series, [series, labels](const QPointF &p, bool on) {
@@ -198,13 +212,18 @@ void TTotalsOverviewPage::fill(const std::vector<TotalsOverviewMonth> &months)
         series->attachAxis(axisY);
     };
     if (ckNetIncomeChart->isChecked())
-        line(29098, &TotalsOverviewMonth::net);
+        line(29098, &TotalsOverviewMonth::net, QColor(0x1F, 0x5F, 0xBF));
     if (ckRunningTotalChart->isChecked())
-        line(29109, &TotalsOverviewMonth::running);
+        line(29109, &TotalsOverviewMonth::running, QColor(0xE0, 0x80, 0x00));
     if (chart->series().isEmpty()) {
-        axisY->setRange(0, 1);
+        // Only the title stays.
+        chart->removeAxis(axisX);
+        chart->removeAxis(axisY);
+        delete axisX;
+        delete axisY;
         return;
     }
+    axisY->setRange(low, high > low ? high : low + 1);
     axisY->applyNiceNumbers();
 }
 
@@ -303,6 +322,11 @@ void TExpensesOverviewPage::fill(const ExpensesPie &pie)
         if (biggest && slices.size() > 1)
             biggest->setExploded(true);
         chart->addSeries(s);
+        // The legend lists the slices with their values.
+        const QList<QLegendMarker *> markers = chart->legend()->markers(s);
+        for (qsizetype i = 0; i < markers.size() && i < static_cast<qsizetype>(slices.size()); ++i)
+            markers[i]->setLabel(slices[static_cast<size_t>(i)].name + QStringLiteral(": ")
+                                 + amountText(chartValue(slices[static_cast<size_t>(i)].value)));
         return s;
     };
     series(pie.slices, 29126, 0.6, pie.innerRing.empty() ? 0.0 : 0.38, true);
@@ -311,7 +335,6 @@ void TExpensesOverviewPage::fill(const ExpensesPie &pie)
         for (QPieSlice *slice : inner->slices())
             slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
     }
-    // The legend lists the slices with their values.
     chart->legend()->setAlignment(Qt::AlignRight);
 }
 
