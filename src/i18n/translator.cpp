@@ -284,8 +284,12 @@ TMyLocaleInfo TVavozozTranslator::GetMyLocaleInfo(const QLocale &Locale, bool Ca
         info.CountryLanguage = info.Language + u'-' + info.Country;
         info.Caption = QStringLiteral("%1 - %2 ( %3 )").arg(info.Language, nativeLanguage, nativeCountry);
     } else {
-        // Qt names some languages after their likeliest country ("American English"); a caption
-        // without a country wants the plain language.
+        // Without a country every locale of the language gets the same caption: the name its
+        // default locale gives it. Qt names some languages after their likeliest country
+        // ("American English"); a caption without a country wants the plain language.
+        nativeLanguage = QLocale(Locale.language()).nativeLanguageName();
+        if (nativeLanguage.isEmpty())
+            nativeLanguage = QLocale::languageToString(Locale.language());
         const QString plain = QLocale::languageToString(Locale.language());
         if (nativeLanguage != plain && nativeLanguage.contains(plain))
             nativeLanguage = plain;
@@ -298,7 +302,7 @@ TMyLocaleInfo TVavozozTranslator::GetMyLocaleInfo(const QLocale &Locale, bool Ca
 QList<TMyLocaleInfo> TVavozozTranslator::GetAvailableLanguages() const
 {
     QList<TMyLocaleInfo> result;
-    QSet<QString> captions;
+    QSet<QString> codes;
     const QList<QLocale> locales =
         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
     for (const QLocale &locale : locales) {
@@ -308,8 +312,10 @@ QList<TMyLocaleInfo> TVavozozTranslator::GetAvailableLanguages() const
             const TMyLocaleInfo info = GetMyLocaleInfo(locale, withCountry);
             if (!IsTranslationAvailable(info.CountryLanguage))
                 continue;
-            if (!captions.contains(info.Caption)) {
-                captions.insert(info.Caption);
+            // Several countries share a language without a file of its own ("es" for Spain, Mexico
+            // and the rest): offer it once.
+            if (!codes.contains(info.CountryLanguage)) {
+                codes.insert(info.CountryLanguage);
                 result.append(info);
             }
             break;

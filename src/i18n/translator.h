@@ -113,7 +113,7 @@ public:
     QString GetDefaultAvailableLanguage() const;
     static TMyLocaleInfo GetMyLocaleInfo(const QLocale &Locale, bool CaptionCountry);
     // The languages to offer the user: for every locale the platform knows, its language with
-    // country if that is available, else without; one entry per caption, sorted by caption.
+    // country if that is available, else without; one entry per language code, sorted by caption.
     QList<TMyLocaleInfo> GetAvailableLanguages() const;
     // The locale that a language code stands for ("de-ch" -> German, Switzerland).
     static QLocale LocaleForLanguage(const QString &code);

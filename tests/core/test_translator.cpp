@@ -301,15 +301,18 @@ TEST(Translator, SwitchingLanguageFromTheWindowStoresItAndRenamesTheModulesTexts
 TEST(Translator, OffersEachAvailableLanguageOnce)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("de-de.lng")), "[TDM]\n");
-    writeFile(dir.filePath(QStringLiteral("xx.lng")), "[TDM]\n"); // no such language on this platform
+    writeFile(dir.filePath(QStringLiteral("de-de.lng")), "[TDM]\n"); // a file beside the built-in German
+    writeFile(dir.filePath(QStringLiteral("xx.lng")), "[TDM]\n");    // no such language on this platform
     TVavozozTranslator translator(QStringLiteral("Tallowen"));
     translator.AddPath(dir.path());
     QStringList offered;
     for (const TMyLocaleInfo &info : translator.GetAvailableLanguages())
-        offered << info.CountryLanguage + QStringLiteral(" ") + info.Caption;
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("de-de de - Deutsch ( Deutschland )"),
-                                    QStringLiteral("en en - English")}));
+        offered << info.CountryLanguage;
+    QStringList expected = TVavozozTranslator::BuiltInLanguages();
+    offered.sort();
+    expected.sort();
+    EXPECT_EQ(offered, expected);
+    EXPECT_TRUE(offered.contains(QStringLiteral("de-de")));
 }
 
 TEST(FormatText, FillsPlaceholdersInOrderAndNeverFails)
@@ -354,10 +357,12 @@ TEST(Translator, CommandLineListsLanguagesAndRunsInTheChosenOne)
     const ProcessResult listed = RunProgram(cli, {QStringLiteral("languages")}, home);
     ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
     const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << listed.out.toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("de-de\tde - Deutsch ( Deutschland )\t") + home.dataFolder()));
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("en\t"))) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\tbuilt in")));
+    ASSERT_EQ(lines.size(), TVavozozTranslator::BuiltInLanguages().size()) << listed.out.toStdString();
+    // the file in the data folder wins over the built-in German
+    EXPECT_EQ(lines.filter(QStringLiteral("de-de\tde - Deutsch ( Deutschland )\t") + home.dataFolder()).size(), 1);
+    const QStringList english = lines.filter(QStringLiteral("en\ten - English\t"));
+    ASSERT_EQ(english.size(), 1) << listed.out.toStdString();
+    EXPECT_TRUE(english[0].endsWith(QStringLiteral("\tbuilt in")));
 
     const ProcessResult german = RunProgram(cli, {QStringLiteral("--language"), QStringLiteral("de-de"),
                                                   QStringLiteral("--json"), QStringLiteral("languages")}, home);
