@@ -1,6 +1,5 @@
 #include "i18n/translated_text_ids.h"
 
-#include "app/data_module.h"
 #include "i18n/translator.h"
 
 QList<int> MissingEnglishTexts(const TranslatedTextIds &declared)
@@ -11,11 +10,4 @@ QList<int> MissingEnglishTexts(const TranslatedTextIds &declared)
             missing.append(id);
     }
     return missing;
-}
-
-QList<TranslatedTextIds> CoreTranslatedTextIds()
-{
-    return {
-        {QStringLiteral("TDM"), Tdm::TranslatedTextIds()},
-    };
 }
