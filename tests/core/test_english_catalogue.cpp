@@ -40,6 +40,7 @@ TEST(EnglishCatalogue, SectionsAreUniqueAndIdsInTheirRanges)
         {QStringLiteral("TfmSetDBPassword"), {22001, 22007}},
         {QStringLiteral("TfmTransactionView"), {25001, 25005}},
         {QStringLiteral("TfmWelcome"), {26001, 26018}},
+        {QStringLiteral("TfmRestoreBackup"), {33001, 33008}},
         {QStringLiteral("TfmSchedule"), {27001, 27017}},
         {QStringLiteral("TfmTransaction"), {28001, 28010}},
         {QStringLiteral("TfmMain"), {29002, 29141}},
