@@ -6,6 +6,12 @@
 #include "ui/dialogs/form_csv_config.h"
 #include "ui/dialogs/form_import_loading.h"
 #include "ui/dialogs/form_import_transactions.h"
+#include "ui/dialogs/form_backup_setup.h"
+#include "ui/dialogs/form_budget_file_manager.h"
+#include "ui/dialogs/form_bulk_delete.h"
+#include "ui/dialogs/form_restore_backup.h"
+#include "ui/dialogs/form_view_transactions.h"
+#include "ui/dialogs/form_welcome.h"
 #include "ui/main/main_window.h"
 #include "update/form_selfupdate.h"
 #include "update/form_updatecheck.h"
@@ -22,5 +28,13 @@ QList<TranslatedTextIds> WindowTranslatedTextIds()
         {QStringLiteral("TfmImportLoading"), TfmImportLoading::TranslatedTextIds()},
         {QStringLiteral("TfmImportTransactions"), TfmImportTransactions::TranslatedTextIds()},
         {QStringLiteral("TfmSelfTranslate"), TfmSelfTranslate::TranslatedTextIds()},
+        // budget files, backups and bulk delete
+        {QStringLiteral("TfmMain"), TfmMain::FileCommandTextIds()},
+        {QStringLiteral("TfmWelcome"), TfmWelcome::TranslatedTextIds()},
+        {QStringLiteral("TfmBudgetFileManager"), TfmBudgetFileManager::TranslatedTextIds()},
+        {QStringLiteral("TfmBackupSetup"), TfmBackupSetup::TranslatedTextIds()},
+        {QStringLiteral("TfmRestoreBackup"), TfmRestoreBackup::TranslatedTextIds()},
+        {QStringLiteral("TfmBulkDelete"), TfmBulkDelete::TranslatedTextIds()},
+        {QStringLiteral("TfmTransactionView"), TfmTransactionView::TranslatedTextIds()},
     };
 }
