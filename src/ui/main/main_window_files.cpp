@@ -98,7 +98,7 @@ void TfmMain::ReloadAfterFileChange()
             grid->setUpdatesEnabled(true);
         UpdateCaption();
         File1Popup();
-        MarkDirty(dfAll, true, true);
+        MarkDirty(dfAll);
     };
     try {
         m_dm.InitData();
@@ -163,7 +163,7 @@ void TfmMain::mnOpenManagerClick()
         }
         // A restore into the open file from the manager closed it; alias changes show at once.
         if (wasConnected && !connected())
-            RunFileOperation([] { return true; });
+            ReloadAfterFileChange();
         UpdateCaption();
         return;
     }
