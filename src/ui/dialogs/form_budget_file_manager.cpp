@@ -39,7 +39,7 @@ TfmBudgetFileManager::TfmBudgetFileManager(Tdm &dm, QWidget *parent)
     ListView1->header()->setStretchLastSection(true);
     ListView1->setColumnWidth(0, 150);
     ListView1->setMinimumWidth(150 + 260);
-    ListView1->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(midlight); }"));
+    ListView1->setAlternatingRowColors(true);
     btOpenSelected->setDefault(true);
 
     connect(btAdd, &QPushButton::clicked, this, &TfmBudgetFileManager::btAddClick);
