@@ -1,6 +1,6 @@
 #include "ui/dialogs/form_backup_setup.h"
 
-#include "app/user_interaction.h"
+#include "ui/dialogs/dialog_message.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -109,13 +108,7 @@ void TfmBackupSetup::Button1Click()
         accept();
         return;
     }
-    const QString text = TranslatedText(QStringLiteral("TfmWelcome"), 26018);
-    if (m_messenger) {
-        m_messenger->ShowMessage(text, MessageIcon::Information);
-    } else {
-        QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, this);
-        box.exec();
-    }
+    ShowDialogMessage(m_messenger, this, TranslatedText(QStringLiteral("TfmWelcome"), 26018), MessageIcon::Information);
     edLocation->setFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "store/budget_registry.h"
+#include "ui/dialogs/dialog_message.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -150,13 +150,8 @@ void TfmBudgetFileManager::UpdateDefaultBox()
 
 void TfmBudgetFileManager::ShowMessage(int id, const QStringList &args)
 {
-    const QString text = FormatText(TranslatedText(GetTranslateSectionName(), id), args);
-    if (IMessenger *messenger = m_dm.messenger()) {
-        messenger->ShowMessage(text, MessageIcon::Error);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok, this);
-    box.exec();
+    ShowDialogMessage(m_dm.messenger(), this, FormatText(TranslatedText(GetTranslateSectionName(), id), args),
+                      MessageIcon::Error);
 }
 
 void TfmBudgetFileManager::btAddClick()

@@ -2,6 +2,7 @@
 
 #include "app/app_paths.h"
 #include "store/budget_registry.h"
+#include "ui/dialogs/dialog_message.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -219,13 +219,8 @@ void TfmWelcome::btProceedClick()
 
 void TfmWelcome::ShowRefusal(BudgetFileRefusal refusal)
 {
-    const QString text = TranslatedText(GetTranslateSectionName(), BudgetFileRefusalTextId(refusal));
-    if (m_messenger) {
-        m_messenger->ShowMessage(text, MessageIcon::Information);
-        return;
-    }
-    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, this);
-    box.exec();
+    ShowDialogMessage(m_messenger, this, TranslatedText(GetTranslateSectionName(), BudgetFileRefusalTextId(refusal)),
+                      MessageIcon::Information);
 }
 
 BudgetFileAction TfmWelcome::doWelcome(int dialogType, QString &fileName, QString &alias, QString &backup,
