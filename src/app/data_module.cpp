@@ -133,7 +133,7 @@ QString Tdm::TdmText(int id) const
 const QList<int> &Tdm::TranslatedTextIds()
 {
     static const QList<int> ids = [] {
-        QList<int> list{30001, 30002, 30003, 30004, 30005, 30006, 30007, 30008, 30010, 30011, 30012,
+        QList<int> list{30001, 30002, 30003, 30004, 30005, 30006, 30007, 30008, 30009, 30010, 30011, 30012,
                         30015, 30016, 30017, 30018, 30020};
         for (int id = 30021; id <= 30046; ++id)
             list.append(id);
@@ -292,6 +292,11 @@ void Tdm::WriteBackupSettings()
     Backups().WriteBackupSettings();
 }
 
+std::vector<TBackupCopy> Tdm::BackupCopies()
+{
+    return Backups().ListBackupCopies();
+}
+
 bool Tdm::CompactDatabase()
 {
     return ::CompactDatabase(m_connection, messenger());
@@ -324,22 +329,57 @@ void Tdm::ChangeDatabaseTo(const TBudgetFile &B)
     m_connection.clearPassword();
 }
 
-bool Tdm::AskForDatabase(TBudgetFile &aBudgetFile, int DialogType)
+bool Tdm::AskForDatabase(TBudgetFile &aBudgetFile, int DialogType, const TBudgetFile *edited)
 {
     if (!m_options.budgetFileDialog)
         return false;
+    if (DialogType == 2) {
+        if (aBudgetFile.FileName.isEmpty())
+            aBudgetFile.FileName = TBudgetFileRegistry::GetNewBudgetFileName(false);
+        if (aBudgetFile.Alias.isEmpty())
+            aBudgetFile.Alias = BudgetFiles().GetNewBudgetAlias();
+    }
+    const BudgetFileCheck check = [this, edited](BudgetFileAction action, const QString &fileName,
+                                                 const QString &alias, const QString &backupFile) {
+        return BudgetFiles().CheckBudgetFileChoice(edited, action, fileName, alias, backupFile);
+    };
     QString backup;
-    switch (m_options.budgetFileDialog->GetBudgetFile(DialogType, aBudgetFile.FileName, aBudgetFile.Alias, backup)) {
+    switch (m_options.budgetFileDialog->GetBudgetFile(DialogType, aBudgetFile.FileName, aBudgetFile.Alias, backup,
+                                                      check)) {
     case BudgetFileAction::Create:
         return CreateDataBaseFile(aBudgetFile.FileName);
     case BudgetFileAction::UseExisting:
         return QFileInfo::exists(aBudgetFile.FileName);
     case BudgetFileAction::RestoreFromBackup:
-        return RestoreDatabase(backup, aBudgetFile.FileName);
+        if (IsCurrentBudgetFile(aBudgetFile.FileName))
+            return RestoreDatabase(backup, aBudgetFile.FileName);
+        {
+            // another file than the open one: its restore leaves the open file's connection alone
+            BudgetConnection closed;
+            return ::RestoreDatabase(closed, backup, aBudgetFile.FileName);
+        }
     case BudgetFileAction::Cancelled:
         return false;
     }
     return false;
+}
+
+void Tdm::ForgetCurrentBudgetFile()
+{
+    SaveCurrentTransactionId();
+    CurrentBudgetFile.reset();
+    DBConnectionClose();
+    m_connection.clearPassword();
+}
+
+bool Tdm::IsCurrentBudgetFile(const QString &fileName) const
+{
+    return CurrentBudgetFile && IsSameFile(fileName, CurrentBudgetFile->FileName);
+}
+
+bool Tdm::MoveBudgetFileToTrash(const QString &fileName)
+{
+    return MoveToTrash(fileName);
 }
 
 QVariant Tdm::GetOne(const QString &sql, const QVariantList &params, const QString &aFieldName) const

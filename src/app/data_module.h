@@ -31,6 +31,7 @@ using TCategoryList = std::vector<TCategory *>;
 class TApplicationSchema;
 class TBudgetFileRegistry;
 class TBackupService;
+struct TBackupCopy;
 class Statement;
 class TCategoryImportPatterns;
 class IInitialCategorySetup;
@@ -171,6 +172,8 @@ public:
     void ReadBackupSettings(bool forceRead);
     void WriteBackupSettings();
     QString LastBackupFileName() const { return m_lastBackupFileName; }
+    // The copies in the backup folder, newest first.
+    std::vector<TBackupCopy> BackupCopies();
     bool CompactDatabase();
     // Sets, changes or (empty) removes the open file's password.
     bool SetDBPassword(const QString &newpass);
@@ -178,8 +181,16 @@ public:
     bool SaveDatabaseCopyTo(const QString &aFileName);
     // Makes B the budget file in use; the caller's InitData opens it.
     void ChangeDatabaseTo(const TBudgetFile &B);
-    // Runs the budget file dialog on an entry and carries out its choice.
-    bool AskForDatabase(TBudgetFile &aBudgetFile, int DialogType);
+    // Runs the budget file dialog on an entry and carries out its choice. For a new entry (2) an
+    // empty entry gets the proposed file name and alias; `edited` is the registry entry being
+    // edited (3), whose own alias and file name do not count as used by another.
+    bool AskForDatabase(TBudgetFile &aBudgetFile, int DialogType, const TBudgetFile *edited = nullptr);
+    // No budget file is in use any more (its entry was removed): the connection is closed.
+    void ForgetCurrentBudgetFile();
+    // Whether `fileName` names the budget file in use (also by another path to the same file).
+    bool IsCurrentBudgetFile(const QString &fileName) const;
+    // Moves a budget file to the trash, from where it can be put back.
+    bool MoveBudgetFileToTrash(const QString &fileName);
 
     // Small reads on the open file with bound parameters (store/query_helpers.h).
     QVariant GetOne(const QString &sql, const QVariantList &params = {}, const QString &aFieldName = {}) const;

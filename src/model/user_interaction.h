@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the core needs to ask or tell the person using the program. The desktop program answers
 // with dialogs, the command line with its options and standard streams, tests with fakes.
 
@@ -41,10 +43,27 @@ public:
 // The budget file dialog: edits an entry's file name and alias and answers what to do with the
 // file; for a restore also the backup to restore from. dialogType 2 is a new entry, 3 an edit.
 enum class BudgetFileAction { Cancelled, Create, UseExisting, RestoreFromBackup };
+// Why the dialog's answer cannot be taken; the dialog says so and stays open.
+enum class BudgetFileRefusal {
+    None,
+    EmptyAliasOrFileName,
+    AliasUsed,    // by another entry of the registry
+    FileNameUsed, // by another entry of the registry
+    FileExists,   // a new file would replace an existing one
+    FolderMissing,
+    FileMissing,  // "use existing" on a file that is not there
+    BackupMissing,
+};
+// The data module's judgement of an answer (trimmed alias and file name).
+using BudgetFileCheck = std::function<BudgetFileRefusal(BudgetFileAction action, const QString &fileName,
+                                                        const QString &alias, const QString &backupFile)>;
 class IBudgetFileDialog
 {
 public:
     virtual ~IBudgetFileDialog() = default;
-    virtual BudgetFileAction GetBudgetFile(int dialogType, QString &fileName, QString &alias,
-                                           QString &backupFile) = 0;
+    // Shows the entry's file name and alias; on Proceed with an answer `check` accepts, puts the
+    // trimmed answers back and answers the action. Any other close answers Cancelled and changes
+    // nothing.
+    virtual BudgetFileAction GetBudgetFile(int dialogType, QString &fileName, QString &alias, QString &backupFile,
+                                           const BudgetFileCheck &check) = 0;
 };

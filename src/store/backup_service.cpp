@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 const QString kLocation = QStringLiteral("Backup\\Location");
 const QString kSuffix = QStringLiteral("Backup\\Suffix");
@@ -76,4 +78,21 @@ QString TBackupService::MakeBackup(const QString &fileName, const QString &alias
     history << target;
     m_storage.writeStringList(HistoryListPath(alias), history);
     return target;
+}
+
+std::vector<TBackupCopy> TBackupService::ListBackupCopies()
+{
+    ReadBackupSettings(false);
+    std::vector<TBackupCopy> copies;
+    if (BackupSettings.Location.isEmpty())
+        return copies;
+    const QFileInfoList files = QDir(BackupSettings.Location)
+                                    .entryInfoList({QStringLiteral("*.tlwf"), QStringLiteral("*.mdb")}, QDir::Files);
+    for (const QFileInfo &file : files)
+        copies.push_back({file.absoluteFilePath(), file.lastModified()});
+    // copies of the same second are told apart by their numbered names
+    std::sort(copies.begin(), copies.end(), [](const TBackupCopy &a, const TBackupCopy &b) {
+        return a.Made != b.Made ? a.Made > b.Made : a.FileName > b.FileName;
+    });
+    return copies;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <vector>
 
 class SettingsStore;
 
@@ -9,6 +12,12 @@ struct TBackupSettings {
     QString Location;  // folder of the copies
     QString Suffix;    // put between the file's name and the time stamp
     int Histories = 3; // older copies kept besides the newest
+};
+
+// A budget file copy in the backup folder and when it was written.
+struct TBackupCopy {
+    QString FileName;
+    QDateTime Made;
 };
 
 // Backup copies of budget files, with a history list per alias ("Backup\HistoryList\<alias>",
@@ -32,6 +41,9 @@ public:
     // deleting the oldest copies beyond `Histories`. Answers the copy's path, or empty when the
     // copy failed (the history list in the settings is then left as it was).
     QString MakeBackup(const QString &fileName, const QString &alias);
+
+    // The budget files ("*.tlwf", "*.mdb") in the backup folder, newest first.
+    std::vector<TBackupCopy> ListBackupCopies();
 
     static QString HistoryListPath(const QString &alias);
 

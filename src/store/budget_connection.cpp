@@ -1,5 +1,6 @@
 #include "store/budget_connection.h"
 
+#include "i18n/translator.h"
 #include "store/application_schema.h"
 #include "store/db_schema.h"
 
@@ -40,6 +41,9 @@ BudgetFileKind ProbeBudgetFile(const QString &fileName)
         return BudgetFileKind::NotADatabase;
     const qint64 size = file.size();
     const QByteArray head = file.read(kHeaderSize);
+    // the Jet engine writes its format name at byte 4 of the first page
+    if (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB") || head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB"))
+        return BudgetFileKind::JetDatabase;
     if (head.startsWith(kSqliteMagic)) {
         if (head.size() < kHeaderSize)
             return BudgetFileKind::NotADatabase;
@@ -61,8 +65,7 @@ BudgetFileKind ProbeBudgetFile(const QString &fileName)
         const auto u = static_cast<unsigned char>(c);
         return u == '\t' || u == '\n' || u == '\r' || (u >= 0x20 && u < 0x7f);
     });
-    if (allText || head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB")
-        || head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB"))
+    if (allText)
         return BudgetFileKind::NotADatabase;
     return BudgetFileKind::MaybeEncrypted;
 }
@@ -71,6 +74,11 @@ QString NotABudgetFileMessage(const QString &fileName)
 {
     return QStringLiteral("The file \"%1\" is not a budget file, or it is damaged. It was not opened and "
                           "nothing was written to it.").arg(QDir::toNativeSeparators(fileName));
+}
+
+QString JetDatabaseMessage(const QString &fileName)
+{
+    return FormatText(TranslatedText(QStringLiteral("TDM"), 30009), {QDir::toNativeSeparators(fileName)});
 }
 
 BudgetConnection::OpenStatus BudgetConnection::Open(const QString &fileName, IPasswordPrompt *prompt)
@@ -83,6 +91,9 @@ BudgetConnection::OpenStatus BudgetConnection::Open(const QString &fileName, IPa
         return OpenStatus::FileMissing;
     case BudgetFileKind::NotADatabase:
         m_errorText = NotABudgetFileMessage(fileName);
+        return OpenStatus::NotABudgetFile;
+    case BudgetFileKind::JetDatabase:
+        m_errorText = JetDatabaseMessage(fileName);
         return OpenStatus::NotABudgetFile;
     case BudgetFileKind::PlainDatabase:
     case BudgetFileKind::MaybeEncrypted:

@@ -13,6 +13,7 @@ enum class BudgetFileKind {
     PlainDatabase,    // an SQLite file without a password
     MaybeEncrypted,   // no readable header, page-aligned, not text: a protected budget file or noise
     NotADatabase,     // empty, text, another program's database, cut short
+    JetDatabase,      // a budget file of the older format (a Jet database), which is not read here
 };
 BudgetFileKind ProbeBudgetFile(const QString &fileName);
 
@@ -60,3 +61,5 @@ bool CreateBudgetFileWithSchema(const QString &fileName, QString *error);
 
 // The message for a file that is not a budget file, naming it.
 QString NotABudgetFileMessage(const QString &fileName);
+// The message for a budget file of the older Jet format, naming the file and the format.
+QString JetDatabaseMessage(const QString &fileName);

@@ -97,7 +97,7 @@ bool RestoreDatabase(BudgetConnection &connection, const QString &backup, const 
     if (IsSameFile(backup, dbFileName))
         return false;
     const BudgetFileKind kind = ProbeBudgetFile(backup);
-    if (kind == BudgetFileKind::Missing || kind == BudgetFileKind::NotADatabase)
+    if (kind == BudgetFileKind::Missing || kind == BudgetFileKind::NotADatabase || kind == BudgetFileKind::JetDatabase)
         return false;
     RecoverInterruptedReplace(dbFileName);
     const QString work = WorkFileName(dbFileName);

@@ -4,6 +4,7 @@
 #include "store/app_paths.h"
 #include "store/settings_store.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -144,4 +145,60 @@ TBudgetFile TBudgetFileRegistry::GetBudgetFileToLoad(const std::function<bool(co
     SaveBudgetFiles();
     SetDefaultBudgetFileName(&m_files.back());
     return entry;
+}
+
+BudgetFileRefusal TBudgetFileRegistry::CheckBudgetFileChoice(const TBudgetFile *edited, BudgetFileAction action,
+                                                             const QString &fileName, const QString &alias,
+                                                             const QString &backupFile) const
+{
+    // An entry without a name or a file would be dropped at the next start.
+    if (alias.isEmpty() || fileName.isEmpty())
+        return BudgetFileRefusal::EmptyAliasOrFileName;
+    if (IsBudgetFileAliasExists(alias, edited))
+        return BudgetFileRefusal::AliasUsed;
+    if (IsBudgetFileFileNameExists(fileName, edited))
+        return BudgetFileRefusal::FileNameUsed;
+    const QFileInfo file(fileName);
+    switch (action) {
+    case BudgetFileAction::Create:
+        if (file.exists())
+            return BudgetFileRefusal::FileExists;
+        if (!file.absoluteDir().exists())
+            return BudgetFileRefusal::FolderMissing;
+        break;
+    case BudgetFileAction::UseExisting:
+        if (!file.exists())
+            return BudgetFileRefusal::FileMissing;
+        break;
+    case BudgetFileAction::RestoreFromBackup:
+        if (backupFile.isEmpty() || !QFileInfo(backupFile).isFile())
+            return BudgetFileRefusal::BackupMissing;
+        break;
+    case BudgetFileAction::Cancelled:
+        break;
+    }
+    return BudgetFileRefusal::None;
+}
+
+int BudgetFileRefusalTextId(BudgetFileRefusal refusal)
+{
+    switch (refusal) {
+    case BudgetFileRefusal::None:
+        return 0;
+    case BudgetFileRefusal::EmptyAliasOrFileName:
+        return 26001;
+    case BudgetFileRefusal::AliasUsed:
+        return 26014;
+    case BudgetFileRefusal::FileNameUsed:
+        return 26015;
+    case BudgetFileRefusal::FileExists:
+        return 26016;
+    case BudgetFileRefusal::FolderMissing:
+        return 26018;
+    case BudgetFileRefusal::FileMissing:
+        return 26017;
+    case BudgetFileRefusal::BackupMissing:
+        return 26010;
+    }
+    return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/user_interaction.h"
 #include "model/business_model.h"
 
 #include <functional>
@@ -45,8 +46,17 @@ public:
     // registered and made the default.
     TBudgetFile GetBudgetFileToLoad(const std::function<bool(const QString &)> &createFile);
 
+    // Judges an answer of the budget file dialog for a new entry or for `edited` (whose own alias
+    // and file name do not count as used). Names are compared exactly, as they are stored.
+    BudgetFileRefusal CheckBudgetFileChoice(const TBudgetFile *edited, BudgetFileAction action,
+                                            const QString &fileName, const QString &alias,
+                                            const QString &backupFile) const;
+
 private:
     SettingsStore &m_storage;
     std::vector<TBudgetFile> m_files;
     QString m_currentDefault;
 };
+
+// The text id (section "TfmWelcome") that tells the user about a refusal; 0 for None.
+int BudgetFileRefusalTextId(BudgetFileRefusal refusal);

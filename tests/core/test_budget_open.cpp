@@ -106,10 +106,12 @@ TEST(BudgetOpen, FilesThatAreNotBudgetFilesAreNamedAndNeverWritten)
     struct Case {
         const char *name;
         QByteArray bytes;
+        bool jetFormat = false; // the message names the older format
     };
     const Case cases[] = {
         {"text.tlwf", QByteArray("Date;Amount\n2024-01-01;12.50\n").repeated(64)},
-        {"jet.mdb", jet},
+        {"jet.mdb", jet, true},
+        {"jet-odd-size.tlwf", jet.left(1000), true},
         {"cut.tlwf", budget.left(budget.size() / 2)},
         {"header-only.tlwf", budget.left(60)},
         {"empty.tlwf", QByteArray()},
@@ -126,6 +128,7 @@ TEST(BudgetOpen, FilesThatAreNotBudgetFilesAreNamedAndNeverWritten)
         EXPECT_EQ(prompt.asked, 0);
         ASSERT_EQ(messenger.messages.size(), 1);
         EXPECT_TRUE(messenger.messages.front().contains(file));
+        EXPECT_EQ(messenger.messages.front().contains(QStringLiteral("Microsoft Jet")), c.jetFormat);
         dm.reset();
         EXPECT_EQ(readFile(file), c.bytes);
         EXPECT_EQ(QFileInfo(file).lastModified(), modified);

@@ -152,7 +152,8 @@ namespace {
 class ScriptedBudgetFileDialog : public IBudgetFileDialog
 {
 public:
-    BudgetFileAction GetBudgetFile(int, QString &fileName, QString &alias, QString &backupFile) override
+    BudgetFileAction GetBudgetFile(int, QString &fileName, QString &alias, QString &backupFile,
+                                   const BudgetFileCheck &) override
     {
         fileName = file;
         alias = QStringLiteral("Chosen");
@@ -179,6 +180,7 @@ TEST(BudgetRegistry, AskForDatabaseCarriesOutTheDialogsChoiceAndChangeDatabaseTo
     const QString created = home.path() + QStringLiteral("/created.tlwf");
     const QString copy = home.path() + QStringLiteral("/copy.tlwf");
     ASSERT_TRUE(dm.SaveDatabaseCopyTo(copy));
+    ASSERT_TRUE(dm.LoadDatabase());
 
     struct Case {
         BudgetFileAction action;
@@ -203,6 +205,8 @@ TEST(BudgetRegistry, AskForDatabaseCarriesOutTheDialogsChoiceAndChangeDatabaseTo
         EXPECT_EQ(dm.AskForDatabase(entry, 2), c.result) << int(c.action) << ' ' << c.file.toStdString();
         EXPECT_EQ(entry, (TBudgetFile{c.file, QStringLiteral("Chosen")}));
     }
+    // creating or restoring another file leaves the open one open
+    EXPECT_TRUE(dm.Connected());
 
     const TBudgetFile restored{home.path() + QStringLiteral("/restored.tlwf"), QStringLiteral("Chosen")};
     dm.BudgetFiles().GetBudgetFileList().push_back(restored);
@@ -215,4 +219,48 @@ TEST(BudgetRegistry, AskForDatabaseCarriesOutTheDialogsChoiceAndChangeDatabaseTo
     TBudgetFileRegistry registry(reread);
     registry.LoadBudgetFiles();
     EXPECT_EQ(registry.GetBudgetFileList().back(), restored);
+}
+
+TEST(BudgetRegistry, BudgetFileChoicesAreRefusedForTheFirstReason)
+{
+    TestHome home;
+    SettingsStore storage(home.settingsFile());
+    TBudgetFileRegistry registry(storage);
+    const QString existing = home.path() + QStringLiteral("/existing.tlwf");
+    CreateTestBudgetFile(existing);
+    const QString fresh = home.path() + QStringLiteral("/fresh.tlwf");
+    const QString loose = home.path() + QStringLiteral("/loose.tlwf"); // on disk, not registered
+    CreateTestBudgetFile(loose);
+    registry.GetBudgetFileList() = {entry(u"Home", existing), entry(u"Other", QStringLiteral("/elsewhere/o.tlwf"))};
+    const TBudgetFile *home0 = &registry.GetBudgetFileList().front();
+
+    using A = BudgetFileAction;
+    using R = BudgetFileRefusal;
+    struct Case {
+        const char *name;
+        const TBudgetFile *edited;
+        A action;
+        QString file;
+        QString alias;
+        QString backup;
+        R expected;
+    };
+    const Case cases[] = {
+        {"empty alias", nullptr, A::Create, fresh, QString(), {}, R::EmptyAliasOrFileName},
+        {"empty file", nullptr, A::Create, QString(), QStringLiteral("New"), {}, R::EmptyAliasOrFileName},
+        {"alias of another", nullptr, A::Create, fresh, QStringLiteral("Home"), {}, R::AliasUsed},
+        {"alias in other case", nullptr, A::Create, fresh, QStringLiteral("home"), {}, R::None},
+        {"file of another", nullptr, A::UseExisting, existing, QStringLiteral("New"), {}, R::FileNameUsed},
+        {"own entry unchanged", home0, A::UseExisting, existing, QStringLiteral("Home"), {}, R::None},
+        {"create over a file", nullptr, A::Create, loose, QStringLiteral("New"), {}, R::FileExists},
+        {"create in no folder", nullptr, A::Create, home.path() + QStringLiteral("/none/f.tlwf"),
+         QStringLiteral("New"), {}, R::FolderMissing},
+        {"use a missing file", nullptr, A::UseExisting, fresh, QStringLiteral("New"), {}, R::FileMissing},
+        {"restore without backup", nullptr, A::RestoreFromBackup, fresh, QStringLiteral("New"), {}, R::BackupMissing},
+        {"restore from a folder", nullptr, A::RestoreFromBackup, fresh, QStringLiteral("New"), home.path(),
+         R::BackupMissing},
+        {"restore", nullptr, A::RestoreFromBackup, fresh, QStringLiteral("New"), existing, R::None},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(registry.CheckBudgetFileChoice(c.edited, c.action, c.file, c.alias, c.backup), c.expected) << c.name;
 }

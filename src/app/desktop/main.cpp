@@ -5,6 +5,7 @@
 #include "app/desktop/widget_messenger.h"
 #include "store/app_paths.h"
 #include "ui/dialogs/form_db_password.h"
+#include "ui/dialogs/form_welcome.h"
 #include "ui/main/main_window.h"
 #include "update/self_updater.h"
 
@@ -46,6 +47,8 @@ int run(QApplication &app)
     options.messenger = &messenger;
     DialogPasswordPrompt passwordPrompt;
     options.passwordPrompt = &passwordPrompt;
+    DialogBudgetFilePrompt budgetFileDialog(&messenger);
+    options.budgetFileDialog = &budgetFileDialog;
     options.arguments = arguments;
     Tdm dm(options);
     switch (dm.DataModuleCreate()) {

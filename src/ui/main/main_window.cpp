@@ -323,6 +323,7 @@ void TfmMain::ConnectSignals()
             box->insert(text);
         });
     }
+    ConnectFileCommands();
 }
 
 // --- refresh machinery ---
@@ -629,26 +630,6 @@ void TfmMain::ClearSearchTransactionsTextBox()
 void TfmMain::ClearSearchScheduleTextBox()
 {
     edSearchSchedule->ClearSearch();
-}
-
-void TfmMain::DisableAllViews()
-{
-    for (TMainGrid *grid : {grTransactions, grSchedule, grCategories, grTransCat})
-        grid->setUpdatesEnabled(false);
-}
-
-void TfmMain::ReloadAfterFileChange()
-{
-    for (TMainGrid *grid : {grTransactions, grSchedule, grCategories, grTransCat})
-        grid->setUpdatesEnabled(true);
-    UpdateCaption();
-    MarkDirty(dfAll);
-}
-
-bool TfmMain::EnsureConnected()
-{
-    // The budget file manager comes with the file commands; until then there is nothing to offer.
-    return connected();
 }
 
 // --- sidebar ---

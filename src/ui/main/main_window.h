@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/user_interaction.h"
 #include "i18n/translator.h"
 #include "ledger/transaction_row.h"
 #include "model/business_model.h"
@@ -101,6 +102,21 @@ public:
     void ReloadAfterFileChange();
     // Offers the budget file manager when no file is open; answers whether one is open now.
     bool EnsureConnected();
+
+    // File menu, backup settings and bulk delete (main_window_files.cpp).
+    void mnOpenManagerClick();
+    void Backup1Click();
+    void Compact1Click();
+    void SetPassword1Click();
+    void Restore1Click();
+    void SaveAs1Click();
+    // Answers whether new backup settings were stored.
+    bool mnBackupSettingsClick();
+    void DeleteAllTransactions1Click();
+    // The transaction list of the Categories tab's current category: 1 its month, 2 the year to date.
+    void ShowCategoryTransactions(int viewRange);
+    // The ids of section "TfmMain" the file commands read.
+    static QList<int> FileCommandTextIds();
 
     // 2 while "Income" is checked, 3 while "Refund" is, else 1.
     int CurrentTransactionType() const;
@@ -263,6 +279,13 @@ private:
     void UpdateCommandStates();
     // The import commands and dropping statement files on the window.
     void InitImport();
+    // File commands (main_window_files.cpp).
+    void ConnectFileCommands();
+    void File1Popup();
+    // Runs a budget file operation with the views held back and reloads them afterwards, also when
+    // the operation throws.
+    bool RunFileOperation(const std::function<bool()> &operation);
+    void ShowFileMessage(int id, MessageIcon icon, const QStringList &args = {});
 
     // Print, export and the charts (main_window_reports.cpp).
     void ConnectReportCommands();

@@ -137,11 +137,9 @@ void TfmMain::CreateMenus()
     };
 
     File1 = menu(nullptr, "File1", 29031);
-    QAction *openManager = item(File1, "mnOpenManager", 29049);
-    QAction *n5 = File1->addSeparator();
-    // The manager is reached through EnsureConnected when no file is open.
-    openManager->setVisible(false);
-    n5->setVisible(false);
+    // The manager stays in the menu: it is the way to another budget file while one is open.
+    item(File1, "mnOpenManager", 29049);
+    File1->addSeparator();
     item(File1, "Connect1", 29048)->setVisible(false);
     item(File1, "Backup1", 29010);
     item(File1, "Compact1", 29017);
