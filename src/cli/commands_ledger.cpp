@@ -288,7 +288,7 @@ void readTransactionOptions(Tdm &dm, CommandArgs &args, TTransaction &t, bool ad
     if (category)
         t.Category = resolveCategory(dm, *category);
     if (notes)
-        t.Notes = *notes;
+        t.Notes = NotesArgument(*notes);
     checkCategoryFits(dm, t.Category, t.TransactionType);
 }
 
