@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-microhei
   poppler-utils unrtf
+  # the Debian package and its check (scripts/check-package.sh)
+  dpkg-dev file desktop-file-utils appstream shared-mime-info man-db
 )
 
 missing=()

@@ -105,9 +105,8 @@ int Tdm::AddScheduledTransaction(TTransaction &t)
 
 int Tdm::ApproveDueSchedules(IApproveTransactions &approver, int atid)
 {
-    return approver.ShowForApprove(
-        [this](const TScheduleItemCallback &callback, int id) { return TryProcessSchedule(callback, id); },
-        [this](TTransaction &t) { return AddScheduledTransaction(t); }, atid);
+    auto store = scheduleStore();
+    return store ? processorFor(*store, *this).RunApprovalPass(approver, atid) : 0;
 }
 
 int Tdm::SaveAndProcessSchedule(TSchedule &s, IApproveTransactions &approver)

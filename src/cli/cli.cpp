@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "ledger/transaction_store.h"
+
 #include <QDir>
 #include <QJsonDocument>
 
@@ -229,4 +231,12 @@ QDate ParseDateArgument(const QString &text, const QString &what)
     if (!d.isValid() || text.size() != 10)
         throw UsageError(what + QStringLiteral(" must be a date YYYY-MM-DD: ") + text);
     return d;
+}
+
+QString NotesArgument(const QString &text)
+{
+    // The store keeps 200 characters; a longer text would lose its end without a word.
+    if (text.size() > NotesLength)
+        throw UsageError(QStringLiteral("--notes has at most %1 characters").arg(NotesLength));
+    return text;
 }

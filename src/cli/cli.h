@@ -107,3 +107,5 @@ void ApplyLanguageOption(const QString &code);
 
 // Parses "YYYY-MM-DD" or throws UsageError naming the option.
 QDate ParseDateArgument(const QString &text, const QString &what);
+// The text of --notes, or a UsageError when it is longer than the store keeps.
+QString NotesArgument(const QString &text);

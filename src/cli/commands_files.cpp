@@ -1,8 +1,8 @@
 // The registry of budget files and the backup settings from the command line: what the budget
 // file manager and the backup settings dialog do, for scripts.
 
-#include "app/app_paths.h"
-#include "app/settings_store.h"
+#include "store/app_paths.h"
+#include "store/settings_store.h"
 #include "cli/cli.h"
 #include "store/backup_service.h"
 #include "store/budget_connection.h"

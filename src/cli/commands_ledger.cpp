@@ -5,6 +5,7 @@
 #include "ledger/ledger_views.h"
 #include "ledger/period_queries.h"
 #include "ledger/transaction_store.h"
+#include "store/database.h"
 
 #include <QJsonArray>
 
@@ -237,9 +238,15 @@ int runCategoryDelete(CliContext &ctx, CommandArgs &args)
         throw CommandError(QStringLiteral("category %1 is used by transactions or recurring items; "
                                           "give --replace-with ID to move them first").arg(id));
     }
-    if (newId > 0 && !dm.ReplaceCategory(id, newId))
-        throw CommandError(QStringLiteral("the transactions could not be moved to category %1").arg(newId));
-    dm.DeleteCategory(id);
+    {
+        // Moving the rows and deleting the category are one change: a crash between the two must
+        // not leave the emptied category behind.
+        Transaction tx(*dm.db());
+        if (newId > 0 && !dm.ReplaceCategory(id, newId))
+            throw CommandError(QStringLiteral("the transactions could not be moved to category %1").arg(newId));
+        dm.DeleteCategory(id);
+        tx.commit();
+    }
     if (ctx.json())
         ctx.printJson({{QStringLiteral("deleted"), id}, {QStringLiteral("replacedWith"), newId}});
     return 0;
@@ -281,7 +288,7 @@ void readTransactionOptions(Tdm &dm, CommandArgs &args, TTransaction &t, bool ad
     if (category)
         t.Category = resolveCategory(dm, *category);
     if (notes)
-        t.Notes = *notes;
+        t.Notes = NotesArgument(*notes);
     checkCategoryFits(dm, t.Category, t.TransactionType);
 }
 

@@ -111,7 +111,7 @@ void applyItemOptions(Tdm &dm, CommandArgs &args, TSchedule &s, bool adding)
     if (auto category = args.option(QStringLiteral("--category")))
         s.Category = parseCategory(dm, *category, s.TransactionType);
     if (auto notes = args.option(QStringLiteral("--notes")))
-        s.Notes = *notes;
+        s.Notes = NotesArgument(*notes);
     if (args.flag(QStringLiteral("--hold")))
         s.Hold = true;
     if (!adding && args.flag(QStringLiteral("--no-hold")))

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <optional>
+
 namespace {
 
 // Long collections keep the interface responsive. Asking the event loop after every occurrence
@@ -111,9 +113,28 @@ int ScheduleProcessor::AddScheduledTransaction(TTransaction &t)
 
 int ScheduleProcessor::RunApprovalPass(IApproveTransactions &approver, int atid)
 {
-    return approver.ShowForApprove(
-        [this](const TScheduleItemCallback &callback, int id) { return TryProcessSchedule(callback, id); },
-        [this](TTransaction &t) { return AddScheduledTransaction(t); }, atid);
+    // The chosen occurrences go into the file as one database transaction, begun at the first of
+    // them (not while the user is still choosing): a crash during the pass leaves all of them
+    // stored or none. An occurrence that fails ends the walk; the ones before it are kept.
+    std::optional<Transaction> pass;
+    int last = 0;
+    try {
+        last = approver.ShowForApprove(
+            [this](const TScheduleItemCallback &callback, int id) { return TryProcessSchedule(callback, id); },
+            [this, &pass](TTransaction &t) {
+                if (!pass)
+                    pass.emplace(m_store.database());
+                return AddScheduledTransaction(t);
+            },
+            atid);
+    } catch (...) {
+        if (pass)
+            pass->commit();
+        throw;
+    }
+    if (pass)
+        pass->commit();
+    return last;
 }
 
 void ScheduleProcessor::saveSchedule(TSchedule &s)

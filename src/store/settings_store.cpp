@@ -32,9 +32,14 @@ SettingsStore::Batch::~Batch()
 void SettingsStore::load()
 {
     QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QString text = QString::fromUtf8(file.readAll());
+    if (file.open(QIODevice::ReadOnly))
+        parse(file.readAll());
+}
+
+void SettingsStore::parse(const QByteArray &content)
+{
+    m_sections.clear();
+    QString text = QString::fromUtf8(content);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     Section *current = nullptr;

@@ -56,6 +56,9 @@ public:
     };
 
     static bool parseBoolean(const QString &text, bool defaultValue);
+    // Replaces the settings held in memory with those of INI file content (as the constructor
+    // reads the file); nothing is saved.
+    void parse(const QByteArray &content);
 
 private:
     struct Entry {

@@ -3,7 +3,7 @@
 
 #include "app/data_module.h"
 #include "model/clock.h"
-#include "app/settings_store.h"
+#include "store/settings_store.h"
 #include "store/application_schema.h"
 #include "store/backup_service.h"
 #include "store/budget_connection.h"

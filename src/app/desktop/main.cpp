@@ -1,6 +1,9 @@
 // The desktop program: one window per user over the data module.
 
+#include "app/budget_file_argument.h"
 #include "app/data_module.h"
+#include "app/desktop/desktop_session.h"
+#include "app/desktop/shutdown_signals.h"
 #include "app/desktop/single_instance.h"
 #include "app/desktop/widget_messenger.h"
 #include "store/app_paths.h"
@@ -10,8 +13,10 @@
 #include "update/self_updater.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSessionManager>
 
 #include <cstdio>
 #include <exception>
@@ -37,6 +42,12 @@ int run(QApplication &app)
             && SelfUpdaterStart(arguments.at(1)))
             return 0;
     }
+    // A budget file opened from the file manager: handed to a running instance, else opened here.
+    const std::optional<QString> budgetFile = BudgetFileArgument(arguments);
+    if (budgetFile && !QFileInfo(*budgetFile).isFile()) {
+        std::fprintf(stderr, "tallowen: no such budget file: %s\n", qPrintable(*budgetFile));
+        return 2;
+    }
     QApplication::setApplicationDisplayName(ProductDisplayName());
 
     SingleInstanceGuard guard;
@@ -49,7 +60,9 @@ int run(QApplication &app)
     options.passwordPrompt = &passwordPrompt;
     DialogBudgetFilePrompt budgetFileDialog(&messenger);
     options.budgetFileDialog = &budgetFileDialog;
-    options.arguments = arguments;
+    options.arguments = budgetFile ? QStringList{*budgetFile} : arguments;
+    if (budgetFile)
+        options.budgetFileOverride = *budgetFile;
     Tdm dm(options);
     switch (dm.DataModuleCreate()) {
     case Tdm::CreateResult::AnotherInstance:
@@ -59,8 +72,22 @@ int run(QApplication &app)
     case Tdm::CreateResult::Ready:
         break;
     }
+    if (budgetFile)
+        dm.CurrentBudgetFile = RegisterBudgetFile(dm.BudgetFiles(), *budgetFile);
+
     TfmMain window(dm);
-    QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window, &TfmMain::BringToFront);
+    QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
+                     [&dm, &window](const QStringList &handed) {
+                         window.BringToFront();
+                         if (const std::optional<QString> file = BudgetFileArgument(handed))
+                             SwitchToBudgetFile(dm, window, *file);
+                     });
+    // kill, Ctrl+C and the end of the desktop session close the program as its window's close does.
+    ShutdownSignals shutdownSignals;
+    QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &window,
+                     [&window] { CloseForShutdown(window); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager &) { CloseForShutdown(window); });
     window.show();
     const int rc = app.exec();
     dm.DataModuleDestroy();

@@ -1,6 +1,6 @@
 #include "ui/dialogs/form_welcome.h"
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 #include "store/budget_registry.h"
 #include "ui/dialogs/dialog_message.h"
 
