@@ -212,6 +212,17 @@ void CliContext::printJson(const QJsonObject &object)
     m_out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << '\n';
 }
 
+void CliContext::writeRaw(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    m_out.flush();
+    if (QIODevice *device = m_out.device())
+        device->write(bytes);
+    else
+        m_out << QString::fromUtf8(bytes);
+}
+
 QDate ParseDateArgument(const QString &text, const QString &what)
 {
     const QDate d = QDate::fromString(text, Qt::ISODate);

@@ -69,6 +69,8 @@ public:
     std::optional<QString> readStdinLine();
 
     void printJson(const QJsonObject &object);
+    // Writes UTF-8 bytes to standard output as they are, after what was printed before.
+    void writeRaw(const QByteArray &bytes);
     // The last message the core showed (the command line prints only warnings and errors).
     QString lastMessage() const;
 

@@ -12,9 +12,13 @@
 #include "import/import_parser.h"
 #include "import/qif_parser.h"
 #include "import/utils_csv.h"
+#include "store/database.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -215,6 +219,109 @@ QJsonObject toJson(const TParsedTransaction &t)
     return o;
 }
 
+// Writes `text` as a JSON string, escaped as QJsonDocument does.
+void appendJsonString(QByteArray &out, const QString &text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+bool hasSurrogate(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+// One line of `parse` output, the same text QJsonDocument writes for toJson(t), without building
+// a document per row. Rows of investment accounts (and texts with surrogates, whose escaping is
+// the document's business) take the document's road.
+void appendParseLine(QByteArray &out, const TParsedTransaction &t)
+{
+    const QString account = t.Account() && !t.Account()->AccountLabel().isEmpty()
+        ? t.Account()->AccountLabel() : t.AccountName();
+    const bool investment = !t.InvestmentAction.isEmpty() || !t.SecurityName.isEmpty() || !t.SecurityID.isEmpty();
+    if (investment || hasSurrogate(account) || hasSurrogate(t.Payee) || hasSurrogate(t.Memo)
+        || hasSurrogate(t.Reference) || hasSurrogate(t.CheckNum) || hasSurrogate(t.RawCategory)
+        || hasSurrogate(t.TransType)) {
+        out += QJsonDocument(toJson(t)).toJson(QJsonDocument::Compact);
+        out += '\n';
+        return;
+    }
+    // Keys in QJsonObject's order, which is sorted.
+    const auto key = [&out](const char *name) {
+        out += out.endsWith('{') ? "\"" : ",\"";
+        out += name;
+        out += "\":";
+    };
+    out += '{';
+    key("account");
+    appendJsonString(out, account);
+    key("accountType");
+    out += QByteArray::number(t.AccountType());
+    if (t.AmountUnreadable) {
+        key("amountUnreadable");
+        out += "true";
+    }
+    key("category");
+    appendJsonString(out, t.RawCategory);
+    key("checkNumber");
+    appendJsonString(out, t.CheckNum);
+    key("date");
+    appendJsonString(out, t.Date().isValid() ? DateToSql(t.Date().date()) : QString());
+    key("in");
+    appendJsonString(out, t.AmountIn.toPlainString());
+    key("memo");
+    appendJsonString(out, t.Memo);
+    key("out");
+    appendJsonString(out, t.AmountOut.toPlainString());
+    key("payee");
+    appendJsonString(out, t.Payee);
+    key("reference");
+    appendJsonString(out, t.Reference);
+    key("row");
+    out += QByteArray::number(t.Row);
+    if (t.SplitPart) {
+        key("splitAmount");
+        appendJsonString(out, t.SplitAmount().toPlainString());
+    }
+    if (t.SplitParent) {
+        key("splitParent");
+        out += "true";
+    }
+    if (t.SplitPart) {
+        key("splitPart");
+        out += "true";
+    }
+    if (!t.TransType.isEmpty()) {
+        key("transType");
+        appendJsonString(out, t.TransType);
+    }
+    key("type");
+    out += QByteArray::number(t.TransactionType);
+    out += "}\n";
+}
+
 int runParse(CliContext &ctx, CommandArgs &args)
 {
     StatementOptions o = takeStatementOptions(args);
@@ -230,10 +337,16 @@ int runParse(CliContext &ctx, CommandArgs &args)
     SettingsStore settings(SettingsFileName());
     readStatement(o, callbacks, settings);
     int unreadable = 0;
+    QByteArray lines;
     for (const auto &t : rows) {
-        ctx.printJson(toJson(*t));
+        appendParseLine(lines, *t);
         unreadable += t->AmountUnreadable ? 1 : 0;
+        if (lines.size() > (1 << 20)) {
+            ctx.writeRaw(lines);
+            lines.clear();
+        }
     }
+    ctx.writeRaw(lines);
     if (unreadable > 0)
         ctx.err() << QStringLiteral("%1 amounts could not be read and count as 0").arg(unreadable) << Qt::endl;
     return 0;

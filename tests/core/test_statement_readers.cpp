@@ -451,6 +451,30 @@ TEST(ParseCommand, PrintsOneJsonObjectPerTransaction)
                          {u"parse"_qs, data + u"bank.qif"_qs, u"--date-order"_qs, u"x"_qs}, home).exitCode, 2);
 }
 
+TEST(ParseCommand, LinesAreWhatAJsonDocumentWrites)
+{
+    // The output is written line by line without a document per row: each line must still be
+    // exactly what the document writes for the same object (key order, escapes, UTF-8).
+    TestHome home;
+    QTemporaryDir dir;
+    const QString qif = dir.filePath(QStringLiteral("tricky.qif"));
+    QFile f(qif);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("!Type:CCard\nD01/02/2024\nT-1,234.50\nPCaf\xC3\xA9 \"Quote\" back\\slash \x01 tab\there \xF0\x9F\x98\x80\n"
+            "Mref1\nLFood\n^\nD01/03/2024\nTlots\nPplain\nN1001\n^\n"
+            "D01/04/2024\nT-10\nSFood\n$-4\nSHome\n$-6\n^\n");
+    f.close();
+    const ProcessResult r = RunProgram(QStringLiteral(TALLOWEN_CLI_PATH), {u"parse"_qs, qif}, home);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.trimmed().split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    for (const QString &line : lines) {
+        const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8());
+        ASSERT_TRUE(doc.isObject()) << line.toStdString();
+        EXPECT_EQ(QString::fromUtf8(doc.toJson(QJsonDocument::Compact)), line);
+    }
+}
+
 TEST(StatementReaders, SurviveHugeLinesAndEndlessHeaders)
 {
     // 10 MB on one line: text without tags, a tag that never closes, stray '>' before a '<'.
