@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <map>
 
 namespace {
@@ -114,42 +115,87 @@ Tdm &largeBudget(int transactions, int patterns)
     return *dm;
 }
 
-void BM_ImportIntoLargeBudget(benchmark::State &state)
+// One import as the import window runs it: patterns loaded, the file read, duplicates searched,
+// categories proposed, the checked rows stored. Answers the number stored.
+int importOnce(Tdm &dm, const QString &file, int *categorised = nullptr)
+{
+    const LedgerContext context{[&dm] { return dm.db(); }, [&dm] { dm.MarkFileChanged(); }};
+    dm.LoadCategoryImportPatterns();
+    TImportSession session(context, dm.categoryStore(), dm.transactionStore(), dm.CategoryImportPatterns());
+    PreselectedMapping mapping;
+    session.ShowFile(file, mapping);
+    if (categorised) {
+        *categorised = 0;
+        for (const auto &r : session.Rows())
+            *categorised += r.record.Category > 0 ? 1 : 0;
+    }
+    const TAddTransactionProc add = dm.AddTransactionProc();
+    int stored = 0;
+    session.AddImportedTransactions([&](TTransaction &t) {
+        ++stored;
+        return add(t);
+    });
+    return stored;
+}
+
+int64_t lastTid(Tdm &dm)
+{
+    Statement q(*dm.db(), QStringLiteral("SELECT ifnull(max(tid), 0) FROM transactions"));
+    return q.step() ? q.columnInt64(0) : 0;
+}
+
+long peakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// What is already in the file when the timed import runs.
+enum class AlreadyThere { Nothing, Everything, Half };
+
+// A 100,000-row CSV statement into the file of 1,000,000 transactions: the first import (every
+// row new), the same file again (every row found, nothing stored) and a statement half of which
+// was imported before. The file is put back afterwards, untimed.
+void BM_ImportIntoLargeBudget(benchmark::State &state, AlreadyThere before)
 {
     const int statementSize = static_cast<int>(state.range(0));
     Tdm &dm = largeBudget(1'000'000, 1'000);
-    const QString file = statementFile(StatementStyle::OfxSgml, statementSize);
-    const LedgerContext context{[&dm] { return dm.db(); }, [&dm] { dm.MarkFileChanged(); }};
+    const QString file = statementFile(StatementStyle::Csv, statementSize);
+    // The first half of the statement: the same references (they number the rows), other dates.
+    const QString half = statementFile(StatementStyle::Csv, statementSize / 2);
     int stored = 0;
     int categorised = 0;
     for (auto _ : state) {
-        // The session starts as the import window does: patterns loaded from the file.
-        dm.LoadCategoryImportPatterns();
-        TImportSession session(context, dm.categoryStore(), dm.transactionStore(), dm.CategoryImportPatterns());
-        PreselectedMapping mapping;
-        session.ShowFile(file, mapping);
-        categorised = 0;
-        for (const auto &r : session.Rows())
-            categorised += r.record.Category > 0 ? 1 : 0;
-        const TAddTransactionProc add = dm.AddTransactionProc();
-        stored = 0;
-        const int last = session.AddImportedTransactions([&](TTransaction &t) {
-            ++stored;
-            return add(t);
-        });
+        state.PauseTiming();
+        const int64_t start = lastTid(dm);
+        if (before == AlreadyThere::Everything)
+            importOnce(dm, file);
+        else if (before == AlreadyThere::Half)
+            importOnce(dm, half);
+        state.ResumeTiming();
+        stored = importOnce(dm, file, &categorised);
         state.PauseTiming();
         Transaction tx(*dm.db());
         Statement undo(*dm.db(), QStringLiteral("DELETE FROM transactions WHERE tid > ?"));
-        undo.bindAll(last - stored);
+        undo.bindAll(start);
         undo.execute();
         tx.commit();
         state.ResumeTiming();
     }
     state.counters["stored"] = stored;
     state.counters["categorised"] = categorised;
+    // The benchmark process's high-water mark, the 1,000,000-transaction file's data module
+    // included; the closing figures of a whole `tallowen-cli import` come from /usr/bin/time.
+    state.counters["peak_rss_MB"] = static_cast<double>(peakResidentKiB()) / 1024.0;
 }
 
-BENCHMARK(BM_ImportIntoLargeBudget)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_ImportIntoLargeBudget, first, AlreadyThere::Nothing)
+    ->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_ImportIntoLargeBudget, second, AlreadyThere::Everything)
+    ->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_ImportIntoLargeBudget, half_known, AlreadyThere::Half)
+    ->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
