@@ -5,7 +5,6 @@
 
 #include "ledger/period_queries.h"
 #include "reports/report_painter.h"
-#include "reports/report_writers.h"
 
 #include <map>
 
@@ -127,14 +126,7 @@ int runReport(CliContext &ctx, CommandArgs &args)
     }();
 
     QString error;
-    bool written = false;
-    if (format == u"pdf")
-        written = WriteReportPdf(doc, output, &error);
-    else if (format == u"html")
-        written = WriteReportTextFile(output, ReportHtml(doc), &error);
-    else
-        written = WriteReportTextFile(output, ReportRtf(doc, UsesLetterPaper(QLocale())), &error);
-    if (!written)
+    if (!WriteReportFile(doc, format, output, &error))
         throw CommandError(QStringLiteral("cannot write %1: %2").arg(output, error));
     return 0;
 }

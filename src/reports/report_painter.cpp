@@ -301,3 +301,12 @@ bool WriteReportPdf(const ReportDocument &doc, const QString &fileName, QString 
         *error = QStringLiteral("The file cannot be written");
     return pages > 0;
 }
+
+bool WriteReportFile(const ReportDocument &doc, const QString &format, const QString &fileName, QString *error)
+{
+    if (format == u"pdf")
+        return WriteReportPdf(doc, fileName, error);
+    if (format == u"html")
+        return WriteReportTextFile(fileName, ReportHtml(doc), error);
+    return WriteReportTextFile(fileName, ReportRtf(doc, UsesLetterPaper(QLocale())), error);
+}

@@ -23,3 +23,5 @@ private:
 // The report as a PDF file on the paper of the user's region. False with `error` set when the
 // file cannot be written.
 bool WriteReportPdf(const ReportDocument &doc, const QString &fileName, QString *error);
+// The report in a file of the given format: "pdf", "html" or "rtf".
+bool WriteReportFile(const ReportDocument &doc, const QString &format, const QString &fileName, QString *error);

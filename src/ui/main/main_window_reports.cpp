@@ -6,7 +6,6 @@
 #include "app/data_module.h"
 #include "i18n/translator.h"
 #include "reports/report_painter.h"
-#include "reports/report_writers.h"
 #include "ui/main/overview_charts.h"
 #include "ui/main/search_box.h"
 
@@ -247,14 +246,7 @@ void TfmMain::PrintReport(ReportKind kind)
             if (file.isEmpty())
                 return;
             QString error;
-            bool written = false;
-            if (suffix == u"pdf")
-                written = WriteReportPdf(*doc, file, &error);
-            else if (suffix == u"html")
-                written = WriteReportTextFile(file, ReportHtml(*doc), &error);
-            else
-                written = WriteReportTextFile(file, ReportRtf(*doc, UsesLetterPaper(QLocale())), &error);
-            if (!written && m_dm.messenger())
+            if (!WriteReportFile(*doc, suffix, file, &error) && m_dm.messenger())
                 m_dm.messenger()->ShowMessage(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), error),
                                               MessageIcon::Error, MessageButtons::Ok, MessageAnswer::Ok);
         };
