@@ -3,12 +3,12 @@
 
 #include "store/application_schema.h"
 #include "store/backup_service.h"
-#include "app/settings_store.h"
 #include "store/budget_connection.h"
 #include "store/budget_file_operations.h"
 #include "store/database.h"
 #include "store/db_schema.h"
 #include "store/file_replace.h"
+#include "store/settings_store.h"
 #include "support/budget_generator.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "app/data_module.h"
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 #include "i18n/translator.h"
 #include "import/category_import_patterns.h"
 #include "store/application_schema.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/settings_store.h"
-#include "app/user_interaction.h"
+#include "store/settings_store.h"
+#include "model/user_interaction.h"
 #include "ledger/memory_table.h"
 #include "ledger/period_queries.h"
 #include "ledger/search_filter.h"
@@ -9,7 +9,7 @@
 #include "recurring/schedule_approval.h"
 #include "recurring/schedule_kinds.h"
 #include "recurring/schedule_store.h"
-#include "recurring/schedule_table.h"
+#include "ledger/schedule_table.h"
 #include "i18n/translator.h"
 
 #include "model/business_model.h"
@@ -98,7 +98,7 @@ public:
     QString GetScheduleNameById(int Id) const { return m_scheduleKinds.GetScheduleNameById(Id); }
     const ScheduleKinds &Kinds() const { return m_scheduleKinds; }
 
-    // --- recurring items (src/recurring/tdm_recurring.cpp) ---
+    // --- recurring items (src/app/data_module_recurring.cpp) ---
     // Every stored item, shown by the recurring list; rebuilt after every change.
     ScheduleTable &tmSchedule() { return m_recurring.tmSchedule; }
     RecurringWorkingTable &Recurring() { return m_recurring; }

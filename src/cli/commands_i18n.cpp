@@ -1,6 +1,6 @@
 // Languages: `tallowen-cli languages` and the global option --language.
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 #include "cli/cli.h"
 #include "i18n/translator.h"
 

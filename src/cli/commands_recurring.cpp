@@ -9,7 +9,7 @@
 #include "recurring/schedule_approval.h"
 #include "recurring/schedule_kinds.h"
 #include "recurring/schedule_processing.h"
-#include "recurring/schedule_table.h"
+#include "ledger/schedule_table.h"
 
 #include <QJsonArray>
 #include <QLocale>

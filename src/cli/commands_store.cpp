@@ -1,8 +1,8 @@
 // Budget file commands: create, check, and (with the file operations) back up, compact, restore,
 // copy and protect.
 
-#include "app/app_paths.h"
-#include "app/settings_store.h"
+#include "store/app_paths.h"
+#include "store/settings_store.h"
 #include "cli/cli.h"
 #include "store/budget_file_operations.h"
 #include "store/budget_registry.h"

@@ -3,7 +3,7 @@
 //                [--json] COMMAND ...
 // Results on stdout, errors as one line on stderr; exit 0 success, 1 failure, 2 usage error.
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 #include "cli/cli.h"
 #include "model/clock.h"
 

@@ -1,8 +1,6 @@
 #include "i18n/translated_text_ids.h"
 
-#include "app/data_module.h"
 #include "i18n/translator.h"
-#include "ledger/initial_categories.h"
 
 QList<int> MissingEnglishTexts(const TranslatedTextIds &declared)
 {
@@ -12,12 +10,4 @@ QList<int> MissingEnglishTexts(const TranslatedTextIds &declared)
             missing.append(id);
     }
     return missing;
-}
-
-QList<TranslatedTextIds> CoreTranslatedTextIds()
-{
-    return {
-        {QStringLiteral("TDM"), Tdm::TranslatedTextIds()},
-        {QStringLiteral("TfmInitialSetup"), DefaultCategoryTextIds()},
-    };
 }

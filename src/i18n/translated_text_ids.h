@@ -13,8 +13,3 @@ struct TranslatedTextIds {
 
 // The declared ids the built-in English file lacks or leaves empty.
 QList<int> MissingEnglishTexts(const TranslatedTextIds &declared);
-
-// The participants of the core: the data module and the core parts that read a window's texts.
-// A core participant that reads texts adds its list here; windows add theirs to
-// WindowTranslatedTextIds (ui/window_text_ids.h).
-QList<TranslatedTextIds> CoreTranslatedTextIds();

@@ -1,9 +1,9 @@
 #include "ledger/ledger_views.h"
 
-#include "app/user_interaction.h"
 #include "i18n/translator.h"
 #include "ledger/category_store.h"
 #include "ledger/transaction_store.h"
+#include "model/user_interaction.h"
 #include "store/database.h"
 
 #include <QLocale>

@@ -1,9 +1,9 @@
 #include "store/backup_service.h"
 
-#include "app/app_paths.h"
-#include "app/settings_store.h"
 #include "model/clock.h"
+#include "store/app_paths.h"
 #include "store/file_replace.h"
+#include "store/settings_store.h"
 
 #include <QDir>
 #include <QFile>

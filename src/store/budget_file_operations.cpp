@@ -1,6 +1,6 @@
 #include "store/budget_file_operations.h"
 
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 #include "store/budget_connection.h"
 #include "store/database.h"
 #include "store/file_replace.h"

@@ -1,8 +1,8 @@
 #include "store/budget_registry.h"
 
-#include "app/app_paths.h"
-#include "app/settings_store.h"
 #include "i18n/translator.h"
+#include "store/app_paths.h"
+#include "store/settings_store.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/user_interaction.h"
 #include "ledger/category_store.h"
 #include "ledger/ledger_views.h"
 #include "ledger/month_totals.h"
 #include "ledger/transaction_store.h"
+#include "model/user_interaction.h"
 #include "store/database.h"
 #include "support/qt_printers.h"
 

@@ -1,7 +1,7 @@
-#include "app/app_paths.h"
 #include "app/data_module.h"
-#include "app/settings_store.h"
+#include "store/app_paths.h"
 #include "store/budget_registry.h"
+#include "store/settings_store.h"
 #include "support/budget_file.h"
 #include "support/test_home.h"
 

@@ -1,4 +1,4 @@
-#include "i18n/translated_text_ids.h"
+#include "app/core_text_ids.h"
 #include "i18n/translator.h"
 #include "support/qt_printers.h"
 

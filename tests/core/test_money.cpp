@@ -1,4 +1,5 @@
 #include "model/money.h"
+#include "support/case_names.h"
 #include "support/qt_printers.h"
 
 #include <QLocale>
@@ -56,14 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"empty", "en_US", u"", false, 0},
                       ParseCase{"two marks", "en_US", u"1.2.3", false, 0},
                       ParseCase{"overflow", "en_US", u"99999999999999999999", false, 0}),
-    [](const auto &info) {
-        std::string n = info.param.name;
-        for (char &ch : n) {
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        }
-        return n;
-    });
+    CaseName());
 
 TEST(Money, FormatsWithLocaleAndRoundsHalfAwayFromZero)
 {

@@ -1,5 +1,6 @@
 #include "app/data_module.h"
 #include "recurring/schedule_kinds.h"
+#include "support/case_names.h"
 #include "support/test_home.h"
 
 #include <gtest/gtest.h>
@@ -60,15 +61,21 @@ const NextDateCase kNextDateCases[] = {
     {"no date in, none out", skDaily, QDate(), QDate()},
 };
 
+void PrintTo(const NextDateCase &c, std::ostream *os) { *os << c.name; }
+
 } // namespace
 
-TEST(ScheduleKinds, NextDate)
+class NextDate : public ::testing::TestWithParam<NextDateCase>
 {
-    for (const NextDateCase &c : kNextDateCases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(GetNextScheduleDate(c.kind, c.from), c.expected);
-    }
+};
+
+TEST_P(NextDate, FollowsTheKind)
+{
+    const NextDateCase &c = GetParam();
+    EXPECT_EQ(GetNextScheduleDate(c.kind, c.from), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(ScheduleKinds, NextDate, ::testing::ValuesIn(kNextDateCases), CaseName());
 
 TEST(ScheduleKinds, NextDateDropsTheTimeOfDay)
 {

@@ -1,8 +1,8 @@
 #include "schedule_fixture.h"
 
+#include "ledger/schedule_table.h"
 #include "ledger/search_filter.h"
 #include "model/clock.h"
-#include "recurring/schedule_table.h"
 
 #include <QLocale>
 

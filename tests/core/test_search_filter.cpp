@@ -1,5 +1,6 @@
 #include "ledger/category_palette.h"
 #include "ledger/search_filter.h"
+#include "support/case_names.h"
 #include "support/qt_printers.h"
 
 #include <QLocale>
@@ -14,9 +15,9 @@ Money m(const char *text)
 }
 
 struct FilterCase {
-    const char *label;
-    const char *filter;
     const char *name;
+    const char *filter;
+    const char *category;
     const char *notes;
     const char *in;
     const char *out;
@@ -25,7 +26,7 @@ struct FilterCase {
 
 void PrintTo(const FilterCase &c, std::ostream *os)
 {
-    *os << c.label;
+    *os << c.name;
 }
 
 class TransactionFilter : public ::testing::TestWithParam<FilterCase>
@@ -35,7 +36,7 @@ class TransactionFilter : public ::testing::TestWithParam<FilterCase>
 TEST_P(TransactionFilter, Rule)
 {
     const FilterCase &c = GetParam();
-    EXPECT_EQ(TestFilter(QString::fromUtf8(c.filter), QString::fromUtf8(c.name), QString::fromUtf8(c.notes),
+    EXPECT_EQ(TestFilter(QString::fromUtf8(c.filter), QString::fromUtf8(c.category), QString::fromUtf8(c.notes),
                          m(c.in), m(c.out), QLocale::c()),
               c.passes);
 }
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"zero matches a zero amount", "0", "x", "y", "0", "5", true},
         FilterCase{"zero in the text", "0", "x", "y 2020", "5", "5", true},
         FilterCase{"zero does not match 10.5", "0", "x", "y", "10.5", "5", false},
-        FilterCase{"neither text nor number hides", "zzz", "x", "y", "1", "2", false}));
+        FilterCase{"neither text nor number hides", "zzz", "x", "y", "1", "2", false}),
+    CaseName());
 
 TEST(TransactionFilterLocale, NumbersFollowTheDecimalComma)
 {

@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "store/settings_store.h"
 #include "support/qt_printers.h"
 
 #include <QDir>

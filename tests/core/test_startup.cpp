@@ -1,5 +1,5 @@
-#include "app/app_paths.h"
 #include "app/data_module.h"
+#include "store/app_paths.h"
 #include "support/test_home.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "import/parsed_transaction.h"
 #include "import/parser_helper.h"
 #include "import/statement_text.h"
+#include "support/case_names.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, ConvertDate, ::testing::Values(
     DateCase{"one field", u"20101231", u"m/d/y", false, QDate(), u"m/d/y"},
     DateCase{"two fields", u"12/2010", u"m/d/y", false, QDate(), u"m/d/y"},
     DateCase{"empty year", u"12/31/", u"m/d/y", false, QDate(), u"m/d/y"},
-    DateCase{"no such day", u"2/30/2010", u"m/d/y", false, QDate(), u"m/d/y"}));
+    DateCase{"no such day", u"2/30/2010", u"m/d/y", false, QDate(), u"m/d/y"}),
+    CaseName());
 
 TEST(DateHelper, MonthsAndOrderList)
 {
@@ -202,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Amounts, StatementAmount, ::testing::Values(
     AmountCase{"empty", u"", std::nullopt},
     AmountCase{"words", u"n/a", std::nullopt},
     AmountCase{"misplaced group", u"12,5,0", std::nullopt},
-    AmountCase{"too large", u"99999999999999999999", std::nullopt}));
+    AmountCase{"too large", u"99999999999999999999", std::nullopt}),
+    CaseName());
 
 TEST(OfxAmount, CommaIsADecimalMark)
 {

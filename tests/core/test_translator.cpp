@@ -1,6 +1,6 @@
 #include "app/data_module.h"
-#include "app/settings_store.h"
 #include "i18n/translator.h"
+#include "store/settings_store.h"
 #include "support/test_home.h"
 
 #include <QDir>

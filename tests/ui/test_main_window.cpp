@@ -2,6 +2,7 @@
 #include "ledger/initial_categories.h"
 #include "model/clock.h"
 #include "recurring/schedule_approval.h"
+#include "support/case_names.h"
 #include "support/test_home.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/main_window.h"
@@ -106,6 +107,8 @@ struct NetbookCase {
     bool shrunk;
 };
 
+void PrintTo(const NetbookCase &c, std::ostream *os) { *os << c.name; }
+
 class NetbookModeTest : public MainWindowTest, public ::testing::WithParamInterface<NetbookCase>
 {
 };
@@ -140,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NetbookCase{"stored_off_on_small_screen", "0", 600, false, false},
                       NetbookCase{"stored_on_on_large_screen", "1", 1000, true, false},
                       NetbookCase{"stored_other_value_is_off", "2", 600, false, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MainWindowTest, NetbookMenuTogglesTheStrip)
 {

@@ -1,3 +1,4 @@
+#include "support/case_names.h"
 #include "support/qt_printers.h"
 #include "ui/main/calc_edit.h"
 #include "ui/main/qt_colors.h"
@@ -15,6 +16,8 @@ struct TotalsColorCase {
     int64_t out;
     TColor expected;
 };
+
+void PrintTo(const TotalsColorCase &c, std::ostream *os) { *os << c.name; }
 
 class TotalsColorTest : public ::testing::TestWithParam<TotalsColorCase>
 {
@@ -35,13 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TotalsColorCase{"equal_is_pale_yellow", 50, 50, 0x68FFFF},
                       TotalsColorCase{"negative_running_total_is_red", -5, 0, 0x6866FF},
                       TotalsColorCase{"negative_out_counts_as_in", 0, -10, 0x68FF66}),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 struct CalcCase {
     const char *name;
     const char *expression;
     std::optional<int64_t> cents;
 };
+
+void PrintTo(const CalcCase &c, std::ostream *os) { *os << c.name; }
 
 class CalculatorTest : public ::testing::TestWithParam<CalcCase>
 {
@@ -63,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CalcCase{"division_keeps_cents", "10/4", 250}, CalcCase{"parentheses", "(1.5+1.5)*2", 600},
                       CalcCase{"negative", "-5", -500}, CalcCase{"division_by_zero", "1/0", std::nullopt},
                       CalcCase{"dangling_operator", "12+", std::nullopt}, CalcCase{"text", "abc", std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CalcEdit, ShowsTwoDecimalsAndClampsToItsRange)
 {

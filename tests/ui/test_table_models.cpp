@@ -9,7 +9,7 @@
 #include <QHeaderView>
 #include <QTemporaryDir>
 
-#include "app/settings_store.h"
+#include "store/settings_store.h"
 
 #include <gtest/gtest.h>
 

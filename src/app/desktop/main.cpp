@@ -1,9 +1,9 @@
 // The desktop program: one window per user over the data module.
 
-#include "app/app_paths.h"
 #include "app/data_module.h"
 #include "app/desktop/single_instance.h"
 #include "app/desktop/widget_messenger.h"
+#include "store/app_paths.h"
 #include "ui/dialogs/form_db_password.h"
 #include "ui/main/main_window.h"
 #include "update/self_updater.h"

@@ -1,6 +1,6 @@
 #include "app/desktop/single_instance.h"
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 
 #include <QDataStream>
 #include <QLocalServer>

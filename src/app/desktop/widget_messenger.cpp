@@ -1,6 +1,6 @@
 #include "app/desktop/widget_messenger.h"
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 
 #include <QDateTime>
 #include <QFile>

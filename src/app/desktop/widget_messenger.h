@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 
 // Message boxes for the desktop program: an empty title, the icon, OK or Yes/No.
 class WidgetMessenger : public IMessenger

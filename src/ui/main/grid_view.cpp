@@ -1,6 +1,6 @@
 #include "ui/main/grid_view.h"
 
-#include "app/settings_store.h"
+#include "store/settings_store.h"
 #include "model/business_model.h"
 #include "ui/main/qt_colors.h"
 #include "ui/main/table_models.h"

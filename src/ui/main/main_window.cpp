@@ -1,8 +1,8 @@
 #include "ui/main/main_window.h"
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 #include "app/data_module.h"
-#include "app/settings_store.h"
+#include "store/settings_store.h"
 #include "i18n/translator.h"
 #include "ledger/daily_totals.h"
 #include "ledger/initial_categories.h"

@@ -3,7 +3,7 @@
 #include "ledger/memory_table.h"
 #include "ledger/period_queries.h"
 #include "ledger/transaction_row.h"
-#include "recurring/schedule_table.h"
+#include "ledger/schedule_table.h"
 
 #include <QAbstractTableModel>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "recurring/schedule_table.h"
+#include "ledger/schedule_table.h"
 
 #include "i18n/translator.h"
 #include "model/clock.h"
