@@ -308,6 +308,7 @@ void TfmMain::ConnectSignals()
     });
     // The day totals follow the current transaction.
     connect(&m_dm.tmTransactions(), &MemoryTableBase::currentRowChanged, this, [this] { UpdateDayTotals(); });
+    ConnectCategoryFollowing();
     connect(mnLanguage, &QMenu::aboutToShow, this, &TfmMain::mnLanguageClick);
     ConnectCategoryCommands();
     ConnectRecurringCommands();
@@ -593,15 +594,21 @@ void TfmMain::UpdateCalendarCursor()
 
 // --- bringing records into view ---
 
+// A search that would hide the record is cleared, so that its row stays in view.
+void TfmMain::clearSearchHiding(TSearchBox *box, const TBaseTransaction &record)
+{
+    if (box->showsHint())
+        return;
+    const QString filter = box->text().trimmed().toLower();
+    if (!Tdm::TestFilter(filter, m_dm.GetCategoryNameById(0, record.Category), record.Notes, record.AmountIn,
+                         record.AmountOut))
+        box->ClearSearch();
+}
+
 void TfmMain::ChangeViewForTransaction(const TTransaction &t)
 {
     ShowMonthOf(t.Date);
-    // A search that would hide the transaction is cleared, so that the row stays in view.
-    if (!edSearchTransactions->showsHint()) {
-        const QString filter = edSearchTransactions->text().trimmed().toLower();
-        if (!Tdm::TestFilter(filter, m_dm.GetCategoryNameById(0, t.Category), t.Notes, t.AmountIn, t.AmountOut))
-            ClearSearchTransactionsTextBox();
-    }
+    clearSearchHiding(edSearchTransactions, t);
     MarkDirty(dfAll & ~dfRecurring);
     const int id = t.Id;
     m_dm.tmTransactions().locate([id](const TransactionRow &row) { return row.tid == id; });
@@ -609,6 +616,7 @@ void TfmMain::ChangeViewForTransaction(const TTransaction &t)
 
 void TfmMain::ChangeViewForSchedule(const TSchedule &s)
 {
+    clearSearchHiding(edSearchSchedule, s);
     MarkDirty(dfRecurring | dfScheduleTotals);
     grSchedule->locateKey(s.Id);
 }

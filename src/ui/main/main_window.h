@@ -200,6 +200,8 @@ private:
     void ConnectSignals();
     void ConnectHelpCommands();
     void ApplyTexts();
+    // Screen-reader names of controls without a telling text (main_window_accessibility.cpp).
+    void TranslateAccessibleNames(int id, const QString &text);
     void RestoreSettings();
     void SaveSettings();
 
@@ -224,6 +226,13 @@ private:
     TMainGrid *gridOfTab(int tab) const;
     void ClearSearchTransactionsTextBox();
     void ClearSearchScheduleTextBox();
+    void clearSearchHiding(TSearchBox *box, const TBaseTransaction &record);
+    // The category box follows the current row of the category summary and the recurring list
+    // (main_window_sidebar.cpp).
+    void ConnectCategoryFollowing();
+    void selectComboCategory(int categoryType, int catid);
+    void followCategorySummaryRow();
+    void followScheduleRow();
     void sbCloseClick();
     bool connected() const;
     bool ConfirmAmount(Money aValue);

@@ -152,6 +152,9 @@ void TfmMain::CreateMenus()
     item(File1, "SaveAs1", 29060);
     File1->addSeparator();
     Exit1 = item(File1, "Exit1", 29024);
+    // The desktop's Quit keys; a platform without them (Windows-style keys) gets Ctrl+Q.
+    const QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    Exit1->setShortcuts(quitKeys.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)} : quitKeys);
 
     View1 = menu(nullptr, "View1", 29076);
     const char *viewItems[] = {"Transactions1", "Schedule1", "Categories1", "Overview1"};

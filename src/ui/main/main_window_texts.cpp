@@ -18,8 +18,8 @@ namespace {
 
 // Every id the window applies; the translator calls Translate for each line of the section.
 constexpr int kTextIds[] = {29002, 29003, 29004, 29005, 29006, 29007, 29009, 29010, 29011, 29012, 29013,
-                            29014, 29015, 29016, 29017, 29019, 29020, 29021, 29022, 29024, 29025, 29026,
-                            29027, 29028, 29029, 29030, 29031, 29034, 29036, 29037, 29038, 29039, 29040, 29041,
+                            29014, 29015, 29016, 29017, 29019, 29020, 29021, 29022, 29023, 29024, 29025, 29026,
+                            29027, 29028, 29029, 29030, 29031, 29032, 29033, 29034, 29036, 29037, 29038, 29039, 29040, 29041,
                             29042, 29043, 29044, 29045, 29046, 29047, 29048, 29049, 29050, 29051, 29052,
                             29053, 29054, 29055, 29056, 29057, 29058, 29059, 29060, 29061, 29062, 29063,
                             29064, 29065, 29066, 29067, 29068, 29069, 29070, 29071, 29072, 29074, 29075,
@@ -47,6 +47,7 @@ void TfmMain::ApplyTexts()
 
 void TfmMain::Translate(int id, const QString &text)
 {
+    TranslateAccessibleNames(id, text);
     // Actions (menu items, toolbar buttons, submenus) share their ids.
     for (auto it = m_actionTexts.constFind(id); it != m_actionTexts.cend() && it.key() == id; ++it)
         it.value()->setText(id == 29003 ? QString(text).replace(QStringLiteral("%s"), QStringLiteral("Tallowen")) : text);

@@ -78,6 +78,14 @@ void TSearchBox::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         Q_EMIT leaveToGrid();
         return;
+    case Qt::Key_Escape:
+        // Escape drops the search; in an empty box it goes on to the window.
+        if (!m_grey && !text().isEmpty()) {
+            clear();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        return;
     default:
         QLineEdit::keyPressEvent(event);
     }

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 // A search box that shows its hint as grey italic text while it is empty and unfocused. The hint
-// is real text, so the filter ignores changes made while it is grey.
+// is real text, so the filter ignores changes made while it is grey. Escape empties the box.
 class TSearchBox : public QLineEdit
 {
     Q_OBJECT
