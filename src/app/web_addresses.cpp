@@ -1,7 +1,7 @@
 #include "app/web_addresses.h"
 
-#include "app/app_paths.h"
-#include "app/settings_store.h"
+#include "store/app_paths.h"
+#include "store/settings_store.h"
 
 // The maker's web site. The reserved ".example" name stands in until the site has its address;
 // every address below derives from the stored "Web\Home" unless it is stored itself.

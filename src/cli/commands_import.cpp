@@ -2,8 +2,8 @@
 
 #include "cli/cli.h"
 
-#include "app/app_paths.h"
-#include "app/settings_store.h"
+#include "store/app_paths.h"
+#include "store/settings_store.h"
 #include "import/category_import_patterns.h"
 #include "import/csv_layouts.h"
 #include "import/csv_recogniser.h"

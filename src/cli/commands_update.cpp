@@ -1,8 +1,8 @@
 // The update check from a terminal: `tallowen-cli update-check [--server URL]`, with the same
 // code as the desktop program's Help - Check for updates.
 
-#include "app/app_paths.h"
-#include "app/settings_store.h"
+#include "store/app_paths.h"
+#include "store/settings_store.h"
 #include "app/web_addresses.h"
 #include "cli/cli.h"
 #include "update/update_check.h"

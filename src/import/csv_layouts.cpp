@@ -1,6 +1,6 @@
 #include "import/csv_layouts.h"
 
-#include "app/settings_store.h"
+#include "store/settings_store.h"
 #include "import/csv_recogniser.h"
 
 #include <QCryptographicHash>

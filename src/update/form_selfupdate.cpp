@@ -1,6 +1,6 @@
 #include "update/form_selfupdate.h"
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 #include "app/web_addresses.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "update/network_request.h"
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 #include "update/update_check.h"
 
 #include <QEventLoop>

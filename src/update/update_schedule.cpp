@@ -1,6 +1,6 @@
 #include "update/update_schedule.h"
 
-#include "app/settings_store.h"
+#include "store/settings_store.h"
 
 namespace {
 const QString kLastUpdate = QStringLiteral("lastupdate");

@@ -1,11 +1,12 @@
 // Bank CSV exports read right without a mapping: each case is the start of a realistic export,
 // the mapping the recogniser should propose, and the dates and signed amounts read with it.
 
-#include "app/settings_store.h"
+#include "store/settings_store.h"
 #include "import/csv_layouts.h"
 #include "import/csv_recogniser.h"
 #include "import/parser_helper.h"
 #include "import/utils_csv.h"
+#include "support/case_names.h"
 #include "support/test_home.h"
 
 #include <QFile>
@@ -156,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Banks, CsvExport, ::testing::Values(
         "02.01.2024;B\xC3\xA4""ckerei;4,20;S\n"
         "03.01.2024;Gehalt;2.000,00;H\n",
         0, 2, -1, 3, 1, false,
-        {{QDate(2024, 1, 2), -420}, {QDate(2024, 1, 3), 200000}}}));
+        {{QDate(2024, 1, 2), -420}, {QDate(2024, 1, 3), 200000}}}),
+    CaseName());
 
 TEST(CsvRecogniser, SeparatorAndFirstLine)
 {

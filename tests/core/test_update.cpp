@@ -1,5 +1,5 @@
-#include "app/app_paths.h"
-#include "app/settings_store.h"
+#include "store/app_paths.h"
+#include "store/settings_store.h"
 #include "support/local_http_server.h"
 #include "support/test_home.h"
 #include "update/self_updater.h"

@@ -1,4 +1,4 @@
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 #include "app/data_module.h"
 #include "support/test_home.h"
 #include "ui/dialogs/form_about.h"

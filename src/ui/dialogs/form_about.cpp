@@ -1,6 +1,6 @@
 #include "ui/dialogs/form_about.h"
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 #include "ui/dialogs/form_help.h"
 
 #include <QApplication>
