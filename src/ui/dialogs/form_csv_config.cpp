@@ -1,6 +1,6 @@
 #include "ui/dialogs/form_csv_config.h"
 
-#include "app/user_interaction.h"
+#include "model/user_interaction.h"
 #include "ui/dialogs/csv_table_model.h"
 
 #include <QCheckBox>
