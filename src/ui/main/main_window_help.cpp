@@ -3,7 +3,7 @@
 
 #include "ui/main/main_window.h"
 
-#include "app/app_paths.h"
+#include "store/app_paths.h"
 #include "app/data_module.h"
 #include "app/web_addresses.h"
 #include "i18n/form_selftranslate.h"
