@@ -2,7 +2,7 @@
 // PDF file, on a generated budget file.
 
 #include "app/data_module.h"
-#include "reports/chart_data.h"
+#include "app/chart_data.h"
 #include "reports/report_document.h"
 #include "reports/report_painter.h"
 #include "support/open_budget.h"

@@ -53,7 +53,8 @@ public:
     void LearnImportPattern(const QString &s, int catid);
 
     // For each of `references` (blanks trimmed), whether some transaction of the file carries
-    // it. An empty reference is never found; a failed search finds nothing.
+    // it. An empty reference is never found. Throws DatabaseError when the search fails: "none
+    // found" would offer every row of the statement again.
     std::vector<bool> ExistingReferences(const QStringList &references) const;
 
 private:

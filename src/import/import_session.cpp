@@ -5,6 +5,7 @@
 #include "import/category_import_patterns.h"
 #include "import/date_helper.h"
 #include "import/import_parser.h"
+#include "import/qif_parser.h"
 #include "import/utils_csv.h"
 #include "ledger/category_store.h"
 #include "ledger/transaction_store.h"
@@ -83,7 +84,16 @@ void TImportSession::FinishReading()
     references.reserve(static_cast<qsizetype>(m_rows.size()));
     for (const Row &r : m_rows)
         references.append(r.record.Reference);
-    const std::vector<bool> existing = m_patterns.ExistingReferences(references);
+    std::vector<bool> existing;
+    try {
+        existing = m_patterns.ExistingReferences(references);
+    } catch (const DatabaseError &e) {
+        // Unmarked rows would all be offered again: nothing is offered instead.
+        m_rows.clear();
+        throw StatementFileError(
+            QStringLiteral("The budget file could not be searched for rows imported before, so nothing was imported: %1")
+                .arg(e.message()));
+    }
     for (size_t i = 0; i < m_rows.size(); ++i) {
         Row &r = m_rows[i];
         const bool inFile = existing[i];

@@ -43,12 +43,14 @@ public:
     // (DetectStatementKind), marks the rows already in the file, unchecks card payments and
     // unreadable rows, and proposes categories. `dateOrder` overrides the order that
     // DateOrderIndex gives (the command line's y/m/d). Throws StatementFileError when the file
-    // cannot be read.
+    // cannot be read or the budget file cannot be searched for the rows it holds already (the
+    // list is then empty).
     void ShowFile(const QString &fileName, ICSVConfigProvider &csvMapping, const QString &dateOrder = {});
 
     // The reader callbacks: each delivered transaction becomes a row; a restart empties the list.
     TImportCallbacks Callbacks();
     // After a reader has delivered everything: duplicate marks, card payments, categories.
+    // Throws StatementFileError, leaving the list empty, when the duplicate search fails.
     void FinishReading();
 
     // Fills a ledger record from a parsed transaction, which the record then owns.

@@ -137,12 +137,8 @@ QDate TransactionStore::GetEarliestDate() const
     Database *db = m_context.db();
     if (!db)
         return {};
-    try {
-        Statement q(*db, QStringLiteral("SELECT MIN(tdate) FROM transactions"));
-        return q.step() ? q.columnDate(0) : QDate();
-    } catch (const DatabaseError &) {
-        return Today();
-    }
+    Statement q(*db, QStringLiteral("SELECT MIN(tdate) FROM transactions"));
+    return q.step() ? q.columnDate(0) : QDate();
 }
 
 QDate TransactionStore::GetLatestDate() const

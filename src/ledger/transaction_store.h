@@ -27,7 +27,8 @@ public:
     void UpdateTransactionCategoryInDB(int tId, int catid);
     // The tid of a transaction with this bank reference (blanks trimmed), or 0.
     int SearchTransactionReference(const QString &r) const;
-    // The earliest transaction day; a null date when there are none, today when reading fails.
+    // The earliest transaction day; a null date when there are none. A failed read throws
+    // DatabaseError: a made-up day would preset wrong ranges (bulk delete, reports).
     QDate GetEarliestDate() const;
     QDate GetLatestDate() const;
 

@@ -8,6 +8,7 @@
 #include "support/test_home.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +16,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -281,7 +284,9 @@ TEST(BudgetFileNames, WorkAndSaveNames)
 
 // The command line is killed at different moments of a compaction or a password change: every
 // time, the budget file opens afterwards (with the old or the new password) with all its rows, and
-// the next opening leaves no work files behind.
+// the next opening leaves no work files behind. Each kill waits for the operation's work file and
+// then a growing delay, so most kills land while the file is being rewritten, whatever the speed
+// of the machine; a work file still there after the kill proves that the kill landed inside.
 TEST(BudgetFileCrashSafety, KilledFileOperationsLeaveAFileThatOpensWithEveryRow)
 {
     TestHome home;
@@ -311,8 +316,11 @@ TEST(BudgetFileCrashSafety, KilledFileOperationsLeaveAFileThatOpensWithEveryRow)
     };
 
     const QString cli = QStringLiteral(TALLOWEN_CLI_PATH);
+    const QString work = WorkFileName(file);
+    constexpr int kRounds = 8;
+    int killedInside = 0;
     int delayMs = 0;
-    for (int round = 0; round < 8; ++round, delayMs = delayMs * 2 + 10) {
+    for (int round = 0; round < kRounds; ++round, delayMs = delayMs * 2 + 1) {
         SCOPED_TRACE(delayMs);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -325,9 +333,15 @@ TEST(BudgetFileCrashSafety, KilledFileOperationsLeaveAFileThatOpensWithEveryRow)
         if (protect)
             p.write("pw\n");
         p.closeWriteChannel();
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!QFileInfo::exists(work) && p.state() == QProcess::Running && waiting.elapsed() < 30000)
+            QThread::msleep(1);
         QThread::msleep(delayMs);
         p.kill();
         p.waitForFinished();
+        if (QFileInfo::exists(work))
+            ++killedInside;
 
         const int rows = rowsAfterOpening(QStringLiteral("pw"));
         EXPECT_EQ(rows, kRows);
@@ -339,4 +353,7 @@ TEST(BudgetFileCrashSafety, KilledFileOperationsLeaveAFileThatOpensWithEveryRow)
         ASSERT_TRUE(dm->Connected());
         ASSERT_TRUE(dm->SetDBPassword(QString()));
     }
+    RecordProperty("killed_inside", killedInside);
+    std::printf("%d of %d kills landed inside the operation\n", killedInside, kRounds);
+    EXPECT_GE(killedInside, kRounds / 2);
 }

@@ -1,6 +1,6 @@
 #include "ledger/category_palette.h"
 #include "recurring/schedule_kinds.h"
-#include "reports/chart_data.h"
+#include "app/chart_data.h"
 #include "support/budget_file.h"
 #include "support/test_home.h"
 

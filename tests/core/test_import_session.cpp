@@ -115,6 +115,23 @@ TEST_F(ImportSessionTest, SecondImportOfTheSameFileFindsTheRowsWithReferences)
     EXPECT_EQ(count(u"SELECT count(*) FROM transactions"_qs), 2);
 }
 
+// A failed search for the rows already in the file must not mark every row as new.
+TEST_F(ImportSessionTest, FailedDuplicateSearchOffersNothingAndSaysWhy)
+{
+    readOfx(kCard);
+    ASSERT_GT(store(), 0);
+    Statement(*dm->db(), u"ALTER TABLE transactions RENAME COLUMN reference TO bankref"_qs).execute();
+    try {
+        readOfx(kCard);
+        FAIL() << "the failed search went unnoticed";
+    } catch (const StatementFileError &e) {
+        EXPECT_NE(std::string(e.what()).find("nothing was imported"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(session->Rows().empty());
+    EXPECT_EQ(store(), 0);
+    EXPECT_EQ(count(u"SELECT count(*) FROM transactions"_qs), 2);
+}
+
 TEST_F(ImportSessionTest, MonthSumsStayExactAfterAnImportAndLaterWrites)
 {
     // Rows already in January, then an import into January and February.

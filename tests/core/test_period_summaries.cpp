@@ -72,7 +72,9 @@ TEST_F(PeriodSummaries, MonthAndYearToDateColumns)
     EXPECT_EQ(rowOf(february, food)->outflowYTD, Cents(1000));
 
     // January: the month and the year to date are the same.
-    for (const CategorySummaryRow &r : summary(SummaryKind::Categories, D(2024, 1, 20))) {
+    const auto january = summary(SummaryKind::Categories, D(2024, 1, 20));
+    ASSERT_FALSE(january.empty());
+    for (const CategorySummaryRow &r : january) {
         EXPECT_EQ(r.inflow, r.inflowYTD);
         EXPECT_EQ(r.outflow, r.outflowYTD);
     }

@@ -4,6 +4,7 @@
 #include "support/qt_printers.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -88,16 +89,25 @@ TEST(CategoryFilter, NameAndMonthAmountsOnly)
     EXPECT_FALSE(TestCategoryFilter(QStringLiteral("_@_"), QStringLiteral("A"), m("1"), m("1"), c));
 }
 
-TEST(CategoryPalette, FixedColoursThenRandom)
+// Chart slices of categories without a colour take the palette in order, so neighbouring
+// slices must differ; past its end colours are drawn at random and must not all be one.
+TEST(CategoryPalette, FixedColoursAreDistinctThenRandomOnesVary)
 {
     EXPECT_EQ(GetColor(0), 0x00FF00);
     EXPECT_EQ(GetColor(5), 0xFF0000);
     EXPECT_EQ(GetColor(117), 0x4F4F2F);
-    for (int i : {-1, 118, 500}) {
-        const TColor c = GetColor(i);
-        EXPECT_GE(c, 0);
-        EXPECT_LE(c, 2147483646);
+    QSet<TColor> fixed;
+    for (int i = 0; i < PaletteSize; ++i)
+        fixed.insert(GetColor(i));
+    EXPECT_EQ(fixed.size(), PaletteSize);
+
+    QSet<int> drawn;
+    for (int i = 0; i < 32; ++i) {
+        const TColor c = GetColor(i % 2 == 0 ? PaletteSize + i : -1 - i);
+        ASSERT_FALSE(colors::isSystemColor(c)) << std::hex << c;
+        drawn.insert(colors::red(c) << 16 | colors::green(c) << 8 | colors::blue(c));
     }
+    EXPECT_GT(drawn.size(), 16);
 }
 
 } // namespace

@@ -144,4 +144,11 @@ TEST_F(TransactionStoreTest, NothingHappensWithoutAnOpenFile)
     EXPECT_EQ(transactions->GetEarliestDate(), D(2021, 7, 1));
 }
 
+TEST_F(TransactionStoreTest, EarliestDateReportsAFailedRead)
+{
+    addTransaction(D(2021, 7, 1), 0, 0, 1);
+    exec(QStringLiteral("ALTER TABLE transactions RENAME TO moved"));
+    EXPECT_THROW(transactions->GetEarliestDate(), DatabaseError);
+}
+
 } // namespace

@@ -9,6 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
+    // The first byte picks the separator; every seed of corpus/csv starts with such a byte
+    // (0 comma, 1 semicolon).
     static const char16_t separators[] = {u',', u';', u'\t', u':', u'@', u'|'};
     const QChar separator(separators[data[0] % 6]);
     const QString text = DecodeStatementBytes(

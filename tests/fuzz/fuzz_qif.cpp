@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    // The first byte picks the date order the reading starts with.
+    // The first byte picks the date order the reading starts with; every seed of corpus/qif
+    // starts with such a byte (0 month first, 1 day first).
     static const char16_t *orders[] = {u"m/d/y", u"d/m/y", u"y/m/d", u""};
     const QString order = QString::fromUtf16(orders[data[0] % 4]);
     const QString text = DecodeStatementBytes(

@@ -8,12 +8,37 @@
 #include "ui/main/main_window.h"
 
 #include <QApplication>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// The dark pixels of one letter drawn black on white.
+int InkOf(const QFont &font, QChar letter)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.height() * 2, metrics.height() * 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(metrics.height() / 2, metrics.ascent() + 2, QString(letter));
+    }
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return ink;
+}
+
+} // namespace
 
 TEST(MainWindowScreenshot, SampleBudgetDrawsWithRealLetters)
 {
@@ -69,11 +94,13 @@ TEST(MainWindowScreenshot, SampleBudgetDrawsWithRealLetters)
     window.MarkDirty(TfmMain::dfAll, true, true);
     QApplication::processEvents();
 
-    // Without a font configuration every letter would be a box.
-    EXPECT_FALSE(QFontInfo(window.font()).family().isEmpty());
+    // Without a usable font every letter is drawn as the same box: a narrow and a wide letter
+    // would then take the same room and the same ink.
+    const QFont font = window.font();
+    EXPECT_LT(QFontMetrics(font).horizontalAdvance(u'i') * 2, QFontMetrics(font).horizontalAdvance(u'W'));
+    EXPECT_LT(InkOf(font, u'i') * 2, InkOf(font, u'W'));
     const QImage image = window.grab().toImage();
     ASSERT_FALSE(image.isNull());
-    EXPECT_NE(image.pixel(10, 10), image.pixel(image.width() / 2, image.height() / 2));
     const QString target = qEnvironmentVariable("TALLOWEN_SCREENSHOT");
     if (!target.isEmpty())
         EXPECT_TRUE(image.save(target));

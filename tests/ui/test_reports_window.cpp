@@ -1,7 +1,7 @@
 // The main window's charts, report commands and CSV export over a sample budget file.
 
 #include "model/clock.h"
-#include "reports/chart_data.h"
+#include "app/chart_data.h"
 #include "support/budget_file.h"
 #include "support/fake_interaction.h"
 #include "support/test_home.h"

@@ -32,8 +32,10 @@ TEST_P(TotalsColorTest, ShowsTheBalance)
 INSTANTIATE_TEST_SUITE_P(
     Balances, TotalsColorTest,
     ::testing::Values(TotalsColorCase{"surplus_above_a_third_is_full_green", 100, 0, 0x68FF66},
-                      TotalsColorCase{"small_deficit_shades_from_yellow", 100, 80, 0x68FF00 | 164},
-                      TotalsColorCase{"small_surplus_shades_from_yellow", 100, 90, 0x68FF00 | (255 - 45)},
+                      TotalsColorCase{"surplus_of_a_fifth_takes_red_down", 100, 80, 0x68FF00 | 164},
+                      TotalsColorCase{"small_surplus_stays_near_yellow", 100, 90, 0x68FF00 | (255 - 45)},
+                      TotalsColorCase{"deficit_of_a_fifth_takes_green_down", 80, 100, 0x6800FF | (164 << 8)},
+                      TotalsColorCase{"deficit_above_a_third_is_full_red", 10, 100, 0x6866FF},
                       TotalsColorCase{"nothing_is_pale_yellow", 0, 0, 0x68FFFF},
                       TotalsColorCase{"equal_is_pale_yellow", 50, 50, 0x68FFFF},
                       TotalsColorCase{"negative_running_total_is_red", -5, 0, 0x6866FF},

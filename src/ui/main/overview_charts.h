@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/chart_data.h"
+#include "app/chart_data.h"
 
 #include <QChartView>
 #include <QWidget>
@@ -14,7 +14,7 @@ class QGroupBox;
 
 // The chart views of the main window: the totals overview and the expenses pie on the Overview
 // tab, and the small trend chart of one category on the Categories tab. Each draws data computed
-// by the core (reports/chart_data.h); hovering a bar, point or slice shows its value.
+// by the core (app/chart_data.h); hovering a bar, point or slice shows its value.
 
 class TTotalsOverviewPage : public QWidget
 {

@@ -1,4 +1,4 @@
-#include "reports/chart_data.h"
+#include "app/chart_data.h"
 
 #include "app/data_module.h"
 #include "i18n/translator.h"
