@@ -1,5 +1,6 @@
 // The import window on a large statement, driven offscreen: reading a file of 100,000
-// transactions into the list until it is painted, and scrolling the list a page at a time.
+// transactions into the list until it is painted (with the time until the list first has rows),
+// and scrolling the list a page at a time.
 
 #include "app/data_module.h"
 #include "support/open_budget.h"
@@ -7,6 +8,7 @@
 #include "ui/dialogs/form_import_transactions.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScrollBar>
 #include <QTableView>
@@ -54,11 +56,18 @@ void BM_ImportWindowShowFile(benchmark::State &state)
         window.show();
         QApplication::processEvents();
         auto *list = window.findChild<QTableView *>(QStringLiteral("lvImport"));
+        // When the list first has rows to paint, the reader may still be at work.
+        QElapsedTimer clock;
+        qint64 firstRows = -1;
+        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list,
+                         [&] { if (firstRows < 0) firstRows = clock.elapsed(); });
         state.ResumeTiming();
+        clock.start();
         window.ShowFile(file);
         list->viewport()->repaint();
         state.PauseTiming();
         state.counters["rows"] = list->model()->rowCount();
+        state.counters["first_rows_ms"] = static_cast<double>(firstRows);
         window.hide();
         state.ResumeTiming();
     }
@@ -96,6 +105,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The file chooser that opens with the window would wait for a person.
+    TfmImportTransactions::ChooseFile = [](QWidget *, const QString &, const QString &) { return QString(); };
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -365,8 +366,15 @@ void TfmImportTransactions::ShowFile(const QString &aFileName)
     m_stopRequested = false;
     m_content->setEnabled(false);
     TImportLoadingProgress progress(this);
-    // Rows show up in the list while the file is read.
-    progress.setBeforeEvents([this] { m_model->syncRows(); });
+    // Rows show up in the list while the file is read, a few times a second: the list's
+    // bookkeeping grows with its rows, and a statement has hundreds of thousands.
+    QElapsedTimer sinceSync;
+    progress.setBeforeEvents([this, &sinceSync] {
+        if (sinceSync.isValid() && sinceSync.elapsed() < RowSyncIntervalMs)
+            return;
+        m_model->syncRows();
+        sinceSync.start();
+    });
     m_session.LoadProgress = [this, &progress](int mode, int count) {
         const bool go = progress.Loading(mode, count);
         return go && !m_stopRequested;

@@ -59,6 +59,8 @@ public:
     bool reading() const { return m_reading; }
     void setAddCategoryProc(AddCategoryProc proc) { m_addCategory = std::move(proc); }
 
+    // How often the list takes the rows read so far while a file is read.
+    static constexpr int RowSyncIntervalMs = 250;
     // The file chooser of every import window; tests put their own here.
     static FileChooser ChooseFile;
 
