@@ -411,6 +411,11 @@ void TfmImportTransactions::ShowFile(const QString &aFileName)
     laQIFDateFormat->setVisible(datesMatter);
     cbQIFDateFormat->setVisible(datesMatter);
     m_content->setEnabled(true);
+    // The list had lost the focus while it was disabled, and the progress window the activation.
+    if (isVisible()) {
+        activateWindow();
+        lvImport->setFocus(Qt::OtherFocusReason);
+    }
     m_reading = false;
     m_shownFile = aFileName;
     ckSelectAll->setChecked(true);
