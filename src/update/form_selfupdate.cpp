@@ -83,6 +83,7 @@ void TfmSelfUpdate::Translate(int iKey, const QString &value)
     switch (iKey) {
     case 31001:
         setWindowTitle(value);
+        ProgressBar1->setAccessibleName(value);
         break;
     case 31002:
         laVersion->setText(FormatText(value, {m_offer.info.version}));

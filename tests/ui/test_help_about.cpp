@@ -86,6 +86,9 @@ TEST(HelpWindow, SearchResultOpensPageAndContentsFollow)
     Q_EMIT help->lbResults->itemActivated(help->lbResults->item(0));
     EXPECT_EQ(help->currentPage(), help->lbResults->item(0)->data(Qt::UserRole).toString());
     EXPECT_TRUE(help->tbPage->textCursor().hasSelection());
+
+    QTest::keyClick(help->edSearch, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
 }
 
 // F1 in a modal dialog opens the page about that dialog in a window the dialog does not block.

@@ -166,6 +166,7 @@ void TfmHelp::Translate(int iKey, const QString &value)
     switch (iKey) {
     case 65001:
         m_caption = value;
+        tbPage->setAccessibleName(value);
         setWindowTitle(tbPage->documentTitle().isEmpty() ? value : value + QStringLiteral(" - ") + tbPage->documentTitle());
         break;
     case 65002:
@@ -283,6 +284,16 @@ TfmHelp *TfmHelp::ShowHelp(const QString &page, QWidget *requester)
 void TfmHelp::InstallDialogHelpKey(QObject *owner)
 {
     qApp->installEventFilter(new DialogHelpKey(owner));
+}
+
+void TfmHelp::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the help window as it would a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfmHelp::showPage(const QString &page)

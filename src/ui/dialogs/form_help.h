@@ -54,6 +54,9 @@ public:
     QListWidget *lbResults;
     QTextBrowser *tbPage;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void runSearch();
     void resultChosen();

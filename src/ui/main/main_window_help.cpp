@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QUrl>
@@ -24,6 +25,7 @@ void TfmMain::ConnectHelpCommands()
         connect(a, &QAction::triggered, this, handler);
     };
     command("OnlineHelp1", &TfmMain::OnlineHelp1Click);
+    Help1->setDefaultAction(m_actions.value(QStringLiteral("OnlineHelp1")));
     command("Documentation1", &TfmMain::Documentation1Click);
     command("SubmitBugReport1", &TfmMain::SubmitBugReport1Click);
     command("About1", &TfmMain::About1Click);
