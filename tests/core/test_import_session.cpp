@@ -120,13 +120,15 @@ TEST_F(ImportSessionTest, FailedDuplicateSearchOffersNothingAndSaysWhy)
 {
     readOfx(kCard);
     ASSERT_GT(store(), 0);
-    Statement(*dm->db(), u"ALTER TABLE transactions RENAME COLUMN reference TO bankref"_qs).execute();
+    // The search for earlier rows fails while the table is away.
+    Statement(*dm->db(), u"ALTER TABLE transactions RENAME TO transactions_away"_qs).execute();
     try {
         readOfx(kCard);
-        FAIL() << "the failed search went unnoticed";
+        ADD_FAILURE() << "the failed search went unnoticed";
     } catch (const StatementFileError &e) {
         EXPECT_NE(std::string(e.what()).find("nothing was imported"), std::string::npos) << e.what();
     }
+    Statement(*dm->db(), u"ALTER TABLE transactions_away RENAME TO transactions"_qs).execute();
     EXPECT_TRUE(session->Rows().empty());
     EXPECT_EQ(store(), 0);
     EXPECT_EQ(count(u"SELECT count(*) FROM transactions"_qs), 2);
