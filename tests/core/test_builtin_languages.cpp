@@ -88,3 +88,16 @@ TEST(BuiltInLanguages, MatchTheEnglishTexts)
         }
     }
 }
+
+// Every language holds every section and id of the English file, so nothing shows in English.
+TEST(BuiltInLanguages, HoldEveryEnglishText)
+{
+    const Catalogue english = readBuiltIn(QStringLiteral("en"));
+    ASSERT_FALSE(english.isEmpty());
+    for (const QString &code : TVavozozTranslator::BuiltInLanguages()) {
+        const Catalogue language = readBuiltIn(code);
+        for (auto section = english.cbegin(); section != english.cend(); ++section)
+            EXPECT_EQ(language.value(section.key()).keys(), section.value().keys())
+                << code.toStdString() << " [" << section.key().toStdString() << "]";
+    }
+}
