@@ -185,6 +185,8 @@ void TfmMain::PostTranslate()
                                      static_cast<WorkingTableModel *>(m_categoriesModel)})
         if (model)
             model->retranslate();
+    if (paSideBar)
+        FitSidebarWidth();
     // Arabic and Hebrew read from right to left: mirror every window, dialogs opened later too.
     QGuiApplication::setLayoutDirection(
         TVavozozTranslator::LocaleForLanguage(GetTranslator().Language()).textDirection());

@@ -277,6 +277,8 @@ private:
     void mnLanguageClick();
     void BindModels();
     void UpdateCommandStates();
+    // Sets the sidebar's fixed width from its contents in the current language.
+    void FitSidebarWidth();
     // The import commands and dropping statement files on the window.
     void InitImport();
     // File commands (main_window_files.cpp).

@@ -288,10 +288,17 @@ QWidget *TfmMain::CreateSidebar()
     layout->addWidget(CreateTotalsPanels(paSideBar));
     layout->addStretch(1);
 
-    // The sidebar keeps its width; the tabs take what the window gains.
-    const int width = std::max(250, mcActivityCalendar->sizeHint().width() + 10);
-    paSideBar->setFixedWidth(width);
+    FitSidebarWidth();
     return paSideBar;
+}
+
+void TfmMain::FitSidebarWidth()
+{
+    // The sidebar keeps its width, the tabs take what the window gains; it grows with the longest
+    // texts of the interface language so no label or radio button is cut.
+    const int width = std::max({250, mcActivityCalendar->sizeHint().width() + 10,
+                                paSideBar->layout()->sizeHint().width()});
+    paSideBar->setFixedWidth(width);
 }
 
 QWidget *TfmMain::CreateAddPanel()
