@@ -3,6 +3,7 @@
 #include "app/data_module.h"
 #include "model/clock.h"
 #include "recurring/schedule_kinds.h"
+#include "ui/dialogs/editor_mark.h"
 #include "ui/dialogs/transaction.h"
 #include "ui/main/calc_edit.h"
 #include "ui/main/grid_view.h"
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,24 +24,6 @@
 namespace {
 
 constexpr int kNotesLength = 198;
-
-// The aqua square that marks the editor as the one for recurring items.
-class RecurringMark : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    QSize sizeHint() const override { return {14, 14}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QColor(0x00, 0x99, 0x99));
-        p.setBrush(QColor(0x00, 0xFF, 0xFF));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    }
-};
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
@@ -64,7 +46,7 @@ TfmSchedule::TfmSchedule(Tdm &dm, QWidget *parent)
 
     auto *kinds = new QHBoxLayout;
     auto *group = new QButtonGroup(this);
-    auto *mark = new RecurringMark(this);
+    auto *mark = new TEditorMark(QColor(0x00, 0x99, 0x99), QColor(0x00, 0xFF, 0xFF), this);
     mark->setFixedSize(14, 14);
     kinds->addWidget(mark);
     const auto radio = [&](QRadioButton *&rb, const char *name, int tag) {

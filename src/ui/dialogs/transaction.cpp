@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "model/clock.h"
+#include "ui/dialogs/editor_mark.h"
 #include "ui/main/calc_edit.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/qt_colors.h"
@@ -15,32 +16,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-
-// The lime square that marks the editor as the one for transactions.
-class KindMark : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    QSize sizeHint() const override { return {14, 14}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QColor(0x00, 0x99, 0x00));
-        p.setBrush(QColor(0x00, 0xFF, 0x00));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    }
-};
-
-} // namespace
 
 void FillCategoryCombo(QComboBox *combo, const Tdm &dm, int aType)
 {
@@ -85,7 +63,7 @@ TfmTransaction::TfmTransaction(Tdm &dm, QWidget *parent)
     grid->setSizeConstraint(QLayout::SetFixedSize);
     auto *kinds = new QHBoxLayout;
     auto *group = new QButtonGroup(this);
-    kinds->addWidget(new KindMark(this));
+    kinds->addWidget(new TEditorMark(QColor(0x00, 0x99, 0x00), QColor(0x00, 0xFF, 0x00), this));
     const auto radio = [&](QRadioButton *&rb, const char *name, int tag) {
         rb = new QRadioButton(this);
         rb->setObjectName(QString::fromLatin1(name));
