@@ -134,7 +134,7 @@ const QList<int> &Tdm::TranslatedTextIds()
 {
     static const QList<int> ids = [] {
         QList<int> list{30001, 30002, 30003, 30004, 30005, 30006, 30007, 30008, 30009, 30010, 30011, 30012,
-                        30015, 30016, 30017, 30018, 30020};
+                        30013, 30015, 30016, 30017, 30018, 30020};
         for (int id = 30021; id <= 30046; ++id)
             list.append(id);
         return list;

@@ -48,6 +48,7 @@ public:
         IMessenger *messenger = nullptr;
         IPasswordPrompt *passwordPrompt = nullptr; // asked when a budget file is protected
         IBudgetFileDialog *budgetFileDialog = nullptr;
+        IProgressReport *progress = nullptr; // told how far a long first preparation of a file has come
         QStringList arguments;       // handed to a running instance
         bool countLaunch = true;     // the command line does not count as a launch
         bool automaticBackup = true; // back up a changed file when the module ends

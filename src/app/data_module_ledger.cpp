@@ -46,7 +46,7 @@ LedgerViews &Tdm::ledger() const { return ledgerParts().views; }
 void Tdm::PrepareLedgerTables()
 {
     if (Database *file = db())
-        MonthTotals::Ensure(*file);
+        MonthTotals::Ensure(*file, m_options.progress, TdmText(30013));
 }
 
 // --- transactions ---

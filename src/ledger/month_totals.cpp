@@ -1,8 +1,12 @@
 #include "ledger/month_totals.h"
 
+#include "model/user_interaction.h"
 #include "store/database.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <functional>
 
 namespace MonthTotals {
 
@@ -136,24 +140,111 @@ void Rebuild(Database &db)
     tx.commit();
 }
 
-void Ensure(Database &db)
+namespace {
+
+bool indexExists(Database &db, const QString &name)
+{
+    Statement q(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+    q.bindAll(name);
+    return q.step();
+}
+
+// The preparation's stages shown as one bar, each stage an equal share (on a large file each
+// takes about as long as the others). Within a stage the bar follows the engine's steps against
+// what the stage takes per transaction row on this engine; only the bar's smoothness depends on
+// that figure, since a stage always ends at its full share.
+class StageProgress
+{
+public:
+    static constexpr int kStageUnits = 1000;
+
+    StageProgress(Database &db, IProgressReport *report, const QString &text, int stages)
+        : m_db(db)
+        , m_report(report)
+    {
+        if (!m_report)
+            return;
+        Statement rows(db, QStringLiteral("SELECT count(*) FROM transactions"));
+        m_rows = rows.step() ? rows.columnInt64(0) : 0;
+        m_report->Start(text, stages * kStageUnits);
+    }
+    ~StageProgress()
+    {
+        if (m_report)
+            m_report->Finish();
+    }
+    StageProgress(const StageProgress &) = delete;
+    StageProgress &operator=(const StageProgress &) = delete;
+
+    void run(int stepsPerRow, const std::function<void()> &work)
+    {
+        if (!m_report) {
+            work();
+            return;
+        }
+        constexpr int kStepsPerTick = 10000;
+        const int base = m_stage++ * kStageUnits;
+        const double expected = std::max(1.0, double(m_rows) * stepsPerRow);
+        int64_t steps = 0;
+        {
+            ProgressHook hook(m_db, kStepsPerTick, [&] {
+                steps += kStepsPerTick;
+                advance(base + int(std::min(kStageUnits - 1.0, double(steps) * kStageUnits / expected)));
+            });
+            work();
+        }
+        advance(base + kStageUnits);
+    }
+
+private:
+    void advance(int done)
+    {
+        if (done <= m_done)
+            return;
+        m_done = done;
+        m_report->Advance(done);
+    }
+
+    Database &m_db;
+    IProgressReport *m_report;
+    int64_t m_rows = 0;
+    int m_stage = 0;
+    int m_done = 0;
+};
+
+} // namespace
+
+void Ensure(Database &db, IProgressReport *progress, const QString &progressText)
 {
     // The selected category's transactions of one month: without it a category's whole history
     // is read to find one month of it.
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS catid_tdate ON transactions (catid, tdate)"));
+    const bool categoryIndex = !indexExists(db, QStringLiteral("catid_tdate"));
     // The month's daily totals read from the index alone, already in day and category order.
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tdate_totals ON transactions (tdate, catid, inflow, outflow)"));
-    if (allInPlace(db))
+    const bool dayIndex = !indexExists(db, QStringLiteral("tdate_totals"));
+    const bool sums = !allInPlace(db);
+    const int stages = int(categoryIndex) + int(dayIndex) + int(sums);
+    if (stages == 0)
         return;
-    Transaction tx(db);
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS monthtotals (ym INTEGER NOT NULL, catid INTEGER,"
-                           " tcount INTEGER NOT NULL, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL)"));
-    // Covering, so the summaries never touch the table itself.
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS monthtotals_ym ON monthtotals (ym, catid, tcount, inflow, outflow)"));
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS monthbalance (ym INTEGER PRIMARY KEY, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL)"));
-    createTriggers(db);
-    Rebuild(db);
-    tx.commit();
+    StageProgress bar(db, progress, progressText, stages);
+    if (categoryIndex)
+        bar.run(10, [&] { db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS catid_tdate ON transactions (catid, tdate)")); });
+    if (dayIndex)
+        bar.run(12, [&] {
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tdate_totals ON transactions (tdate, catid, inflow, outflow)"));
+        });
+    if (!sums)
+        return;
+    bar.run(32, [&] {
+        Transaction tx(db);
+        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS monthtotals (ym INTEGER NOT NULL, catid INTEGER,"
+                               " tcount INTEGER NOT NULL, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL)"));
+        // Covering, so the summaries never touch the table itself.
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS monthtotals_ym ON monthtotals (ym, catid, tcount, inflow, outflow)"));
+        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS monthbalance (ym INTEGER PRIMARY KEY, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL)"));
+        createTriggers(db);
+        Rebuild(db);
+        tx.commit();
+    });
 }
 
 } // namespace MonthTotals

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Database;
+class IProgressReport;
 
 // Per-month, per-category sums of the transactions (count, inflow, outflow) in the budget file's
 // table "monthtotals", and per-month balances in "monthbalance", kept by triggers on
@@ -16,8 +17,10 @@ namespace MonthTotals {
 
 // Creates the table and its triggers when any is missing (a new file, a file from an older
 // version, or a table rebuilt by the schema check) and then recomputes the sums from the
-// transactions, in one database transaction. Nothing happens when all are in place.
-void Ensure(Database &db);
+// transactions, in one database transaction; the indexes the summaries read are made too.
+// Nothing happens when all are in place. On a large file that first preparation takes seconds:
+// `progress`, when given, is told how far it has come under `progressText`.
+void Ensure(Database &db, IProgressReport *progress = nullptr, const QString &progressText = QString());
 // Recomputes every sum from the transactions.
 void Rebuild(Database &db);
 

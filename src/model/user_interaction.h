@@ -40,6 +40,19 @@ public:
     virtual bool GetPassword(const QString &fileName, QString &password) = 0;
 };
 
+// Shows how far a long piece of work has come that the user has to wait for (the first opening
+// of a large budget file, which sums its transactions by month). Start comes once with the text
+// to show and the amount of work, then Advance any number of times with the part done so far
+// (never less than before, at most `total`), then Finish. The work cannot be cancelled.
+class IProgressReport
+{
+public:
+    virtual ~IProgressReport() = default;
+    virtual void Start(const QString &text, int total) = 0;
+    virtual void Advance(int done) = 0;
+    virtual void Finish() = 0;
+};
+
 // The budget file dialog: edits an entry's file name and alias and answers what to do with the
 // file; for a restore also the backup to restore from. dialogType 2 is a new entry, 3 an edit.
 enum class BudgetFileAction { Cancelled, Create, UseExisting, RestoreFromBackup };

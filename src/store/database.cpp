@@ -354,6 +354,28 @@ void Transaction::commit()
     m_done = true;
 }
 
+ProgressHook::ProgressHook(Database &db, int steps, std::function<void()> tick)
+    : m_db(db)
+    , m_tick(std::move(tick))
+{
+    sqlite3_progress_handler(db.handle(), steps, &ProgressHook::call, this);
+}
+
+ProgressHook::~ProgressHook()
+{
+    sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+}
+
+int ProgressHook::call(void *hook)
+{
+    // The statement goes on in every case (0); an exception must not cross the engine's frames.
+    try {
+        static_cast<ProgressHook *>(hook)->m_tick();
+    } catch (...) {
+    }
+    return 0;
+}
+
 namespace {
 
 // Writes `value` as `width` digits at `out`; bulk writes format a date for every row, and the

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -143,6 +144,24 @@ private:
     Database &m_db;
     QString m_savepoint;
     bool m_done = false;
+};
+
+// While it lives, calls `tick` after about every `steps` engine steps of whatever runs on the
+// connection: a way to show progress through one long statement (an index built over a large
+// table), which otherwise gives no sign of life until it ends.
+class ProgressHook
+{
+public:
+    ProgressHook(Database &db, int steps, std::function<void()> tick);
+    ~ProgressHook();
+    ProgressHook(const ProgressHook &) = delete;
+    ProgressHook &operator=(const ProgressHook &) = delete;
+
+private:
+    static int call(void *hook);
+
+    Database &m_db;
+    std::function<void()> m_tick;
 };
 
 // Day and time texts as budget files store them.

@@ -1,5 +1,6 @@
 #include "ledger/category_store.h"
 #include "ledger/ledger_views.h"
+#include "ledger/month_totals.h"
 #include "model/clock.h"
 #include "store/database.h"
 #include "support/budget_file.h"
@@ -92,3 +93,86 @@ TEST(LedgerDataModule, TransactionViewAndMonthTotalsOfAFreshFile)
 }
 
 } // namespace
+
+namespace {
+
+class RecordingProgress : public IProgressReport
+{
+public:
+    void Start(const QString &t, int n) override
+    {
+        ++started;
+        text = t;
+        total = n;
+    }
+    void Advance(int done) override { steps.push_back(done); }
+    void Finish() override { ++finished; }
+
+    int started = 0;
+    int finished = 0;
+    QString text;
+    int total = 0;
+    std::vector<int> steps;
+};
+
+QStringList MonthSums(Database &db)
+{
+    QStringList rows;
+    Statement q(db, QStringLiteral("SELECT ym, ifnull(catid, -9), tcount, inflow, outflow FROM monthtotals"
+                                   " UNION ALL SELECT ym, -1, -1, inflow, outflow FROM monthbalance ORDER BY 1, 2"));
+    while (q.step())
+        rows << QStringLiteral("%1/%2/%3/%4/%5").arg(q.columnInt64(0)).arg(q.columnInt64(1)).arg(q.columnInt64(2))
+                    .arg(q.columnInt64(3)).arg(q.columnInt64(4));
+    return rows;
+}
+
+} // namespace
+
+// A file from before the month sums (or after a table rebuild) gets them, and the indexes the
+// summaries read, on its first opening; the wait is reported with a moving bar, once.
+TEST(LedgerDataModule, FirstOpeningWithoutMonthSumsBuildsThemAndReportsProgress)
+{
+    TestHome home;
+    const QString file = home.path() + QStringLiteral("/budget.tlwf");
+    CreateTestBudgetFile(file);
+    QStringList kept;
+    {
+        auto db = Database::open(file);
+        MonthTotals::Ensure(*db);
+        Transaction tx(*db);
+        Statement add(*db, QStringLiteral("INSERT INTO transactions (tdate, inflow, outflow, catid, typeid) VALUES (?, ?, ?, ?, ?)"));
+        for (int i = 0; i < 3000; ++i) {
+            add.reset();
+            add.bindAll(QDate(2020, 1, 1).addDays(i % 700), Money::fromCents(i % 7 == 0 ? 1000 + i : 0),
+                        Money::fromCents(i % 7 == 0 ? 0 : 50 + i), i % 5, i % 7 == 0 ? 2 : 1);
+            add.execute();
+        }
+        tx.commit();
+        kept = MonthSums(*db); // kept by the triggers row by row
+        ASSERT_FALSE(kept.isEmpty());
+        db->exec(QStringLiteral("DROP TABLE monthtotals; DROP TABLE monthbalance; DROP TRIGGER monthtotals_insert;"
+                                " DROP TRIGGER monthtotals_delete; DROP TRIGGER monthtotals_update;"
+                                " DROP INDEX catid_tdate; DROP INDEX tdate_totals"));
+    }
+
+    RecordingProgress progress;
+    {
+        auto dm = OpenTestDataModule(file, nullptr, nullptr, &progress);
+        ASSERT_TRUE(dm->Connected());
+        EXPECT_EQ(MonthSums(*dm->db()), kept);
+    }
+    EXPECT_EQ(progress.started, 1);
+    EXPECT_EQ(progress.finished, 1);
+    EXPECT_EQ(progress.text, TranslatedText(QStringLiteral("TDM"), 30013));
+    EXPECT_FALSE(progress.text.isEmpty());
+    ASSERT_FALSE(progress.steps.empty());
+    EXPECT_TRUE(std::is_sorted(progress.steps.begin(), progress.steps.end()));
+    EXPECT_EQ(std::adjacent_find(progress.steps.begin(), progress.steps.end()), progress.steps.end());
+    EXPECT_EQ(progress.steps.back(), progress.total);
+    // The bar moves within the stages too, not only when one ends (three stages here).
+    EXPECT_GT(progress.steps.size(), 3u);
+
+    RecordingProgress again;
+    OpenTestDataModule(file, nullptr, nullptr, &again);
+    EXPECT_EQ(again.started, 0);
+}

@@ -10,12 +10,14 @@ void CreateTestBudgetFile(const QString &fileName)
     ASSERT_TRUE(CreateBudgetFileWithSchema(fileName, &error)) << error.toStdString();
 }
 
-std::unique_ptr<Tdm> OpenTestDataModule(const QString &fileName, IPasswordPrompt *prompt, IMessenger *messenger)
+std::unique_ptr<Tdm> OpenTestDataModule(const QString &fileName, IPasswordPrompt *prompt, IMessenger *messenger,
+                                        IProgressReport *progress)
 {
     Tdm::Options options;
     options.budgetFileOverride = fileName;
     options.passwordPrompt = prompt;
     options.messenger = messenger;
+    options.progress = progress;
     options.countLaunch = false;
     options.automaticBackup = false;
     auto dm = std::make_unique<Tdm>(options);

@@ -9,6 +9,7 @@
 #include "store/app_paths.h"
 #include "ui/dialogs/form_db_password.h"
 #include "ui/dialogs/form_welcome.h"
+#include "ui/dialogs/progress_report.h"
 #include "ui/main/main_window.h"
 #include "update/self_updater.h"
 
@@ -60,6 +61,8 @@ int run(QApplication &app)
     options.passwordPrompt = &passwordPrompt;
     DialogBudgetFilePrompt budgetFileDialog(&messenger);
     options.budgetFileDialog = &budgetFileDialog;
+    DialogProgressReport progress;
+    options.progress = &progress;
     options.arguments = budgetFile ? QStringList{*budgetFile} : arguments;
     if (budgetFile)
         options.budgetFileOverride = *budgetFile;
