@@ -1,6 +1,10 @@
-// Opening a large budget file with its schema check, as every start and every file operation
-// does, and the backup copy made at the end of a run.
+// Starting on a large budget file as the programs do (the data module's whole start-up: settings,
+// language, the file opened, its schema checked and its ledger tables prepared, recurring kinds
+// and categories loaded), also the first start on a file whose month sums are still to be built;
+// opening with the schema check alone, as every file operation does; and the backup copy made at
+// the end of a run.
 
+#include "app/data_module.h"
 #include "store/application_schema.h"
 #include "store/backup_service.h"
 #include "store/budget_connection.h"
@@ -10,8 +14,11 @@
 #include "store/file_replace.h"
 #include "store/settings_store.h"
 #include "support/budget_generator.h"
+#include "support/open_budget.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -44,14 +51,95 @@ const GeneratedFile &fileOf(int transactions)
     return *slot;
 }
 
+// Counts the progress reports of a start: only a first preparation makes any.
+class CountingProgress : public IProgressReport
+{
+public:
+    void Start(const QString &, int) override { ++started; }
+    void Advance(int) override {}
+    void Finish() override {}
+    int started = 0;
+};
+
+// One start and end of the data module on `file`, as the command line makes it (no launch
+// counted, no backup at the end); false when the file did not open.
+bool StartAndEnd(const QString &file, IProgressReport &progress, benchmark::State &state)
+{
+    Tdm::Options options = CommandLineStartOptions(file);
+    options.progress = &progress;
+    Tdm dm(options);
+    if (dm.DataModuleCreate() != Tdm::CreateResult::Ready || !dm.Connected())
+        return false;
+    state.PauseTiming();
+    dm.DataModuleDestroy();
+    state.ResumeTiming();
+    return true;
+}
+
+void BM_Start(benchmark::State &state)
+{
+    const QString file = fileOf(static_cast<int>(state.range(0))).file;
+    CountingProgress progress;
+    for (auto _ : state) {
+        if (!StartAndEnd(file, progress, state)) {
+            state.SkipWithError("the file did not open");
+            return;
+        }
+    }
+    if (progress.started != 0)
+        state.SkipWithError("a usual start prepared the ledger tables again");
+}
+BENCHMARK(BM_Start)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A file as an older version left it, or as the schema check leaves it after rebuilding the
+// transactions table: no month sums, no triggers keeping them, none of the indexes added with them.
+QString fileWithoutMonthSums(const GeneratedFile &generated)
+{
+    const QString file = generated.dir.filePath(QStringLiteral("without-month-sums.tlwf"));
+    if (QFileInfo::exists(file))
+        return file;
+    QFile::copy(generated.file, file);
+    auto db = Database::open(file);
+    db->exec(QStringLiteral("DROP TABLE monthtotals; DROP TABLE monthbalance; DROP TRIGGER monthtotals_insert;"
+                            " DROP TRIGGER monthtotals_delete; DROP TRIGGER monthtotals_update;"
+                            " DROP INDEX catid_tdate; DROP INDEX tdate_totals; VACUUM"));
+    return file;
+}
+
+void BM_FirstStartWithoutMonthSums(benchmark::State &state)
+{
+    const GeneratedFile &generated = fileOf(static_cast<int>(state.range(0)));
+    const QString original = fileWithoutMonthSums(generated);
+    const QString file = generated.dir.filePath(QStringLiteral("first-start.tlwf"));
+    CountingProgress progress;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        if (!QFile::copy(original, file)) {
+            state.SkipWithError("the file could not be copied");
+            return;
+        }
+        state.ResumeTiming();
+        if (!StartAndEnd(file, progress, state)) {
+            state.SkipWithError("the file did not open");
+            return;
+        }
+    }
+    if (progress.started != state.iterations())
+        state.SkipWithError("a first start did not prepare the ledger tables");
+}
+BENCHMARK(BM_FirstStartWithoutMonthSums)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_OpenAndCheckSchema(benchmark::State &state)
 {
     const QString file = fileOf(static_cast<int>(state.range(0))).file;
     for (auto _ : state) {
         RecoverInterruptedReplace(file);
         BudgetConnection connection;
-        if (connection.Open(file, nullptr) != BudgetConnection::OpenStatus::Opened)
+        if (connection.Open(file, nullptr) != BudgetConnection::OpenStatus::Opened) {
             state.SkipWithError("the file did not open");
+            return;
+        }
         TSQLiteDBSchema(*connection.db()).PerformCheck(ApplicationSchema());
         connection.Close();
     }
@@ -78,8 +166,10 @@ void BM_OpenProtectedAndCheckSchema(benchmark::State &state)
     } prompt;
     for (auto _ : state) {
         BudgetConnection connection;
-        if (connection.Open(file, &prompt) != BudgetConnection::OpenStatus::Opened)
+        if (connection.Open(file, &prompt) != BudgetConnection::OpenStatus::Opened) {
             state.SkipWithError("the file did not open");
+            return;
+        }
         TSQLiteDBSchema(*connection.db()).PerformCheck(ApplicationSchema());
     }
 }
@@ -93,8 +183,10 @@ void BM_Backup(benchmark::State &state)
     settings.writeInteger(QStringLiteral("Backup\\Histories"), 0); // each round deletes the last copy
     TBackupService backups(settings);
     for (auto _ : state) {
-        if (backups.MakeBackup(generated.file, QStringLiteral("bench")).isEmpty())
+        if (backups.MakeBackup(generated.file, QStringLiteral("bench")).isEmpty()) {
             state.SkipWithError("the backup failed");
+            return;
+        }
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(generated.file).size());
 }
@@ -102,4 +194,16 @@ BENCHMARK(BM_Backup)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The starts read and write their settings in a scratch home, never the user's.
+    QTemporaryDir home;
+    UseScratchHome(home);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,14 +1,20 @@
-// An approval pass over a budget whose recurring items are far behind: every item is daily and
-// three years overdue, so each offers the capped 1000 occurrences. The occurrences are collected
-// as the approval window would collect them, but none is stored.
+// Approval passes over a budget whose recurring items are far behind: every item is daily and
+// three years overdue, so each offers the capped 1000 occurrences. The whole pass, as the approval
+// window runs it with every occurrence chosen, stores each occurrence and moves its item's next
+// date on; beside it, what collecting the occurrences alone costs.
 
+#include "app/data_module.h"
 #include "model/clock.h"
+#include "recurring/schedule_approval.h"
 #include "recurring/schedule_kinds.h"
 #include "recurring/schedule_processing.h"
 #include "recurring/schedule_store.h"
 #include "store/budget_connection.h"
 #include "store/database.h"
+#include "support/open_budget.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,18 +26,22 @@ namespace {
 
 constexpr int kItems = 1000;
 
-std::unique_ptr<Database> makeBudget(const QTemporaryDir &dir, bool &dirty)
+QDate firstDue()
 {
-    const QString fileName = dir.filePath(QStringLiteral("bench.tlwf"));
+    return Today().addYears(-3);
+}
+
+std::unique_ptr<Database> makeBudget(const QString &fileName, int items, bool &dirty)
+{
     QString error;
     if (!CreateBudgetFileWithSchema(fileName, &error))
         throw std::runtime_error(error.toStdString());
     auto db = Database::open(fileName);
     ScheduleStore store(*db, dirty);
     Transaction tx(*db);
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < items; ++i) {
         TSchedule s;
-        s.Date = Today().addYears(-3);
+        s.Date = firstDue();
         s.ScheduleType = skDaily;
         s.TransactionType = ttExpense;
         s.AmountOut = Money::fromCents(450 + i);
@@ -43,11 +53,55 @@ std::unique_ptr<Database> makeBudget(const QTemporaryDir &dir, bool &dirty)
     return db;
 }
 
-void BM_ApprovalPassAllItemsThreeYearsBehind(benchmark::State &state)
+// The whole pass through the data module: offered, approved (all of them), each stored with its
+// item moved on, in the one database transaction the pass makes.
+void BM_ApprovalPassStoringEveryOccurrence(benchmark::State &state)
+{
+    const int items = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("behind.tlwf"));
+    const QString file = dir.filePath(QStringLiteral("bench.tlwf"));
+    bool dirty = false;
+    makeBudget(original, items, dirty);
+    const QDate movedTo = firstDue().addDays(MaxOccurrencesPerPass);
+    size_t stored = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        QFile::copy(original, file);
+        Tdm dm(CommandLineStartOptions(file));
+        if (dm.DataModuleCreate() != Tdm::CreateResult::Ready || !dm.Connected()) {
+            state.SkipWithError("the budget file did not open");
+            return;
+        }
+        AutoApprover approver;
+        state.ResumeTiming();
+
+        dm.ApproveDueSchedules(approver, 0);
+
+        state.PauseTiming();
+        stored = approver.stored().size();
+        Statement moved(*dm.db(), QStringLiteral("SELECT count(*) FROM schedule WHERE tnext = ?"));
+        moved.bindAll(movedTo);
+        if (stored != size_t(items) * MaxOccurrencesPerPass || !moved.step() || moved.columnInt(0) != items) {
+            state.SkipWithError("the pass did not store 1000 occurrences per item and move every item on");
+            return;
+        }
+        dm.DataModuleDestroy();
+        state.ResumeTiming();
+    }
+    state.counters["stored"] = double(stored);
+    state.counters["per occurrence"] =
+        benchmark::Counter(double(stored) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ApprovalPassStoringEveryOccurrence)->Arg(10)->Arg(100)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Collecting the occurrences as the approval window collects them before the user chooses.
+void BM_CollectOccurrencesAllItemsThreeYearsBehind(benchmark::State &state)
 {
     QTemporaryDir dir;
     bool dirty = false;
-    auto db = makeBudget(dir, dirty);
+    auto db = makeBudget(dir.filePath(QStringLiteral("bench.tlwf")), kItems, dirty);
     ScheduleStore store(*db, dirty);
     ScheduleProcessor processor(store, [](TTransaction &) { return 0; });
     size_t offered = 0;
@@ -61,14 +115,14 @@ void BM_ApprovalPassAllItemsThreeYearsBehind(benchmark::State &state)
         state.SkipWithError("the pass did not offer 1000 occurrences per item");
     state.counters["occurrences"] = double(offered);
 }
-BENCHMARK(BM_ApprovalPassAllItemsThreeYearsBehind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectOccurrencesAllItemsThreeYearsBehind)->Unit(benchmark::kMillisecond);
 
-// The same pass counting the occurrences only: the cost of the walk itself, without keeping them.
+// The same walk counting the occurrences only: the cost of the walk itself, without keeping them.
 void BM_DuePassCountOnly(benchmark::State &state)
 {
     QTemporaryDir dir;
     bool dirty = false;
-    auto db = makeBudget(dir, dirty);
+    auto db = makeBudget(dir.filePath(QStringLiteral("bench.tlwf")), kItems, dirty);
     ScheduleStore store(*db, dirty);
     ScheduleProcessor processor(store, [](TTransaction &) { return 0; });
     for (auto _ : state)
@@ -78,4 +132,16 @@ BENCHMARK(BM_DuePassCountOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The data module reads and writes its settings in a scratch home, never the user's.
+    QTemporaryDir home;
+    UseScratchHome(home);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -14,6 +14,14 @@ struct OpenGeneratedBudget {
     std::unique_ptr<Tdm> dm;
 };
 
+// Points HOME and XDG_CONFIG_HOME into `home`, so that data modules read and write their settings
+// there and never in the user's.
+void UseScratchHome(const QTemporaryDir &home);
+
+// The data module's options for a start on `fileName` as the command line makes it: no launch
+// counted, no backup at the end.
+Tdm::Options CommandLineStartOptions(const QString &fileName);
+
 // Generates `transactions` transactions (printing how long it took and the file's size) and opens
 // the file; throws when it does not open.
 std::unique_ptr<OpenGeneratedBudget> OpenGeneratedBudgetFile(int transactions);
