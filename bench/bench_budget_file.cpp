@@ -14,9 +14,9 @@
 #include "store/file_replace.h"
 #include "store/settings_store.h"
 #include "support/budget_generator.h"
+#include "support/bench_main.h"
 #include "support/open_budget.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -196,14 +196,5 @@ BENCHMARK(BM_Backup)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    // The starts read and write their settings in a scratch home, never the user's.
-    QTemporaryDir home;
-    UseScratchHome(home);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInScratchHome(argc, argv);
 }

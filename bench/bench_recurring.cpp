@@ -11,9 +11,9 @@
 #include "recurring/schedule_store.h"
 #include "store/budget_connection.h"
 #include "store/database.h"
+#include "support/bench_main.h"
 #include "support/open_budget.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -134,14 +134,5 @@ BENCHMARK(BM_DuePassCountOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    // The data module reads and writes its settings in a scratch home, never the user's.
-    QTemporaryDir home;
-    UseScratchHome(home);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInScratchHome(argc, argv);
 }
