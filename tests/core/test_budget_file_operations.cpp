@@ -318,7 +318,7 @@ TEST(BudgetFileCrashSafety, KilledFileOperationsLeaveAFileThatOpensWithEveryRow)
     const QString cli = QStringLiteral(TALLOWEN_CLI_PATH);
     const QString work = WorkFileName(file);
     constexpr int kRounds = 8;
-    int killedInside = 0;
+    int killedInside[2] = {0, 0}; // compactions, password changes
     int delayMs = 0;
     for (int round = 0; round < kRounds; ++round, delayMs = delayMs * 2 + 1) {
         SCOPED_TRACE(delayMs);
@@ -335,13 +335,15 @@ TEST(BudgetFileCrashSafety, KilledFileOperationsLeaveAFileThatOpensWithEveryRow)
         p.closeWriteChannel();
         QElapsedTimer waiting;
         waiting.start();
+        // QProcess writes the password to the process and notices its end only while it waits;
+        // a plain sleep here left the password change waiting for its password until the timeout.
         while (!QFileInfo::exists(work) && p.state() == QProcess::Running && waiting.elapsed() < 30000)
-            QThread::msleep(1);
+            p.waitForFinished(1);
         QThread::msleep(delayMs);
         p.kill();
         p.waitForFinished();
         if (QFileInfo::exists(work))
-            ++killedInside;
+            ++killedInside[protect ? 1 : 0];
 
         const int rows = rowsAfterOpening(QStringLiteral("pw"));
         EXPECT_EQ(rows, kRows);
@@ -353,9 +355,12 @@ TEST(BudgetFileCrashSafety, KilledFileOperationsLeaveAFileThatOpensWithEveryRow)
         ASSERT_TRUE(dm->Connected());
         ASSERT_TRUE(dm->SetDBPassword(QString()));
     }
-    RecordProperty("killed_inside", killedInside);
-    std::printf("%d of %d kills landed inside the operation\n", killedInside, kRounds);
-    // How many land inside depends on the machine's load; one is enough to show the test tests
-    // something, and the count is reported.
-    EXPECT_GE(killedInside, 1);
+    RecordProperty("compactions_killed_inside", killedInside[0]);
+    RecordProperty("password_changes_killed_inside", killedInside[1]);
+    std::printf("kills inside the operation: %d of %d compactions, %d of %d password changes\n", killedInside[0],
+                kRounds / 2, killedInside[1], kRounds / 2);
+    // How many land inside depends on the machine's load; one of each kind is enough to show that
+    // both operations were tested, and the counts are reported.
+    EXPECT_GE(killedInside[0], 1);
+    EXPECT_GE(killedInside[1], 1);
 }
