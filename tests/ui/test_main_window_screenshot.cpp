@@ -102,8 +102,9 @@ TEST(MainWindowScreenshot, SampleBudgetDrawsWithRealLetters)
     const QImage image = window.grab().toImage();
     ASSERT_FALSE(image.isNull());
     const QString target = qEnvironmentVariable("TALLOWEN_SCREENSHOT");
-    if (!target.isEmpty())
+    if (!target.isEmpty()) {
         EXPECT_TRUE(image.save(target));
+    }
     window.close();
     SetTodayOverride({});
 }

@@ -9,10 +9,10 @@ DialogProgressReport::~DialogProgressReport() = default;
 
 void DialogProgressReport::Start(const QString &text, int total)
 {
+    // No Cancel button: its text is empty.
     m_dialog = std::make_unique<QProgressDialog>(text, QString(), 0, total, QApplication::activeWindow());
     m_dialog->setWindowTitle(QString());
     m_dialog->setWindowModality(Qt::ApplicationModal);
-    m_dialog->setCancelButton(nullptr);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     m_dialog->setMinimumDuration(500);
