@@ -249,8 +249,8 @@ public:
     // category lists when it added any. False without an open budget file.
     bool CategoriesInitialSetup(IInitialCategorySetup &setup);
     void UpdateCategory(const TCategory &T);
-    void DeleteCategory(int catid);
-    bool ReplaceCategory(int catid, int newcatid);
+    // Moves the rows of catid to newcatid (when > 0) and deletes catid as one change.
+    bool ReplaceAndDeleteCategory(int catid, int newcatid);
     bool CheckExistingTransactions(int catid) const;
     bool CheckExistingRecurringTransactions(int catid) const;
     bool CheckCategoryNameExists(const QString &CategoryName) const;

@@ -141,8 +141,10 @@ bool Tdm::CategoriesInitialSetup(IInitialCategorySetup &setup)
     return added;
 }
 void Tdm::UpdateCategory(const TCategory &T) { categoryStore().UpdateCategory(T); }
-void Tdm::DeleteCategory(int catid) { categoryStore().DeleteCategory(catid); }
-bool Tdm::ReplaceCategory(int catid, int newcatid) { return categoryStore().ReplaceCategory(catid, newcatid); }
+bool Tdm::ReplaceAndDeleteCategory(int catid, int newcatid)
+{
+    return categoryStore().ReplaceAndDeleteCategory(catid, newcatid);
+}
 bool Tdm::CheckExistingTransactions(int catid) const { return categoryStore().CheckExistingTransactions(catid); }
 bool Tdm::CheckExistingRecurringTransactions(int catid) const { return categoryStore().CheckExistingRecurringTransactions(catid); }
 bool Tdm::CheckCategoryNameExists(const QString &CategoryName) const { return categoryStore().CheckCategoryNameExists(CategoryName); }

@@ -238,15 +238,9 @@ int runCategoryDelete(CliContext &ctx, CommandArgs &args)
         throw CommandError(QStringLiteral("category %1 is used by transactions or recurring items; "
                                           "give --replace-with ID to move them first").arg(id));
     }
-    {
-        // Moving the rows and deleting the category are one change: a crash between the two must
-        // not leave the emptied category behind.
-        Transaction tx(*dm.db());
-        if (newId > 0 && !dm.ReplaceCategory(id, newId))
-            throw CommandError(QStringLiteral("the transactions could not be moved to category %1").arg(newId));
-        dm.DeleteCategory(id);
-        tx.commit();
-    }
+    if (!dm.ReplaceAndDeleteCategory(id, newId))
+        throw CommandError(newId > 0 ? QStringLiteral("the transactions could not be moved to category %1").arg(newId)
+                                     : QStringLiteral("category %1 could not be deleted").arg(id));
     if (ctx.json())
         ctx.printJson({{QStringLiteral("deleted"), id}, {QStringLiteral("replacedWith"), newId}});
     return 0;

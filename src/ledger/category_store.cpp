@@ -195,37 +195,33 @@ void CategoryStore::UpdateCategory(const TCategory &T)
     LoadCategories();
 }
 
-void CategoryStore::DeleteCategory(int catid)
-{
-    Database *db = m_context.db();
-    if (!db)
-        return;
-    Statement q(*db, QStringLiteral("DELETE FROM categories WHERE catid = ?"));
-    q.bindAll(catid);
-    q.execute();
-    m_context.dirty();
-    LoadCategories();
-}
-
-bool CategoryStore::ReplaceCategory(int catid, int newcatid)
+bool CategoryStore::ReplaceAndDeleteCategory(int catid, int newcatid)
 {
     Database *db = m_context.db();
     if (!db || catid <= 0)
         return false;
     try {
-        // Both tables move together or not at all.
+        // Moving the rows and deleting the category are one change: a crash or an error between
+        // the two must not leave the emptied category behind, nor move rows of a category that
+        // stays.
         Transaction tx(*db);
-        Statement t(*db, QStringLiteral("UPDATE transactions SET catid = ?, stamp = ? WHERE catid = ?"));
-        t.bindAll(newcatid, QDateTime(Today(), QTime(0, 0)), catid);
-        t.execute();
-        Statement s(*db, QStringLiteral("UPDATE schedule SET catid = ? WHERE catid = ?"));
-        s.bindAll(newcatid, catid);
-        s.execute();
+        if (newcatid > 0) {
+            Statement t(*db, QStringLiteral("UPDATE transactions SET catid = ?, stamp = ? WHERE catid = ?"));
+            t.bindAll(newcatid, QDateTime(Today(), QTime(0, 0)), catid);
+            t.execute();
+            Statement s(*db, QStringLiteral("UPDATE schedule SET catid = ? WHERE catid = ?"));
+            s.bindAll(newcatid, catid);
+            s.execute();
+        }
+        Statement d(*db, QStringLiteral("DELETE FROM categories WHERE catid = ?"));
+        d.bindAll(catid);
+        d.execute();
         tx.commit();
     } catch (const DatabaseError &) {
         return false;
     }
     m_context.dirty();
+    LoadCategories();
     return true;
 }
 

@@ -40,10 +40,10 @@ public:
 
     int AddCategory(TCategory &T, bool ReloadCategories);
     void UpdateCategory(const TCategory &T);
-    void DeleteCategory(int catid);
-    // Moves every transaction and recurring item of catid to newcatid; false when catid <= 0
+    // Moves every transaction and recurring item of catid to newcatid (when newcatid > 0) and
+    // deletes catid, in one database transaction; false, with nothing changed, when catid <= 0
     // or the engine refused.
-    bool ReplaceCategory(int catid, int newcatid);
+    bool ReplaceAndDeleteCategory(int catid, int newcatid);
     bool CheckExistingTransactions(int catid) const;
     bool CheckExistingRecurringTransactions(int catid) const;
     bool CheckCategoryNameExists(const QString &CategoryName) const;

@@ -91,13 +91,24 @@ TEST_F(CategoryStoreTest, ExistenceChecksReplaceAndDelete)
     EXPECT_TRUE(categories->CheckExistingTransactions(food));
     EXPECT_TRUE(categories->CheckExistingRecurringTransactions(food));
 
-    EXPECT_FALSE(categories->ReplaceCategory(0, meals));
-    EXPECT_TRUE(categories->ReplaceCategory(food, meals));
+    EXPECT_FALSE(categories->ReplaceAndDeleteCategory(0, meals));
+    // When the deletion fails, the rows stay where they were: moving and deleting are one change.
+    exec(QStringLiteral("CREATE TEMP TRIGGER keep BEFORE DELETE ON categories BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    EXPECT_FALSE(categories->ReplaceAndDeleteCategory(food, meals));
+    EXPECT_TRUE(categories->CheckExistingTransactions(food));
+    EXPECT_TRUE(categories->CheckExistingRecurringTransactions(food));
+    EXPECT_NE(categories->GetCategoryById(0, food), nullptr);
+    exec(QStringLiteral("DROP TRIGGER keep"));
+
+    EXPECT_TRUE(categories->ReplaceAndDeleteCategory(food, meals));
     EXPECT_FALSE(categories->CheckExistingTransactions(food));
     EXPECT_FALSE(categories->CheckExistingRecurringTransactions(food));
+    EXPECT_TRUE(categories->CheckExistingTransactions(meals));
     EXPECT_TRUE(categories->CheckExistingRecurringTransactions(meals));
-    categories->DeleteCategory(food);
     EXPECT_EQ(categories->GetCategoryById(0, food), nullptr);
+    const int unused = addCategory(QStringLiteral("Unused"), ctExpenseCategory);
+    EXPECT_TRUE(categories->ReplaceAndDeleteCategory(unused, 0));
+    EXPECT_EQ(categories->GetCategoryById(0, unused), nullptr);
 
     TTransaction imported;
     imported.ImportedCategory = QStringLiteral(" MEALS ");

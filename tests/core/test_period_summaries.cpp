@@ -164,7 +164,7 @@ TEST_F(PeriodSummaries, MonthTotalsStayExactAfterEveryKindOfWrite)
     transactions->UpdateTransactionCategoryInDB(6, 55);
     transactions->DeleteTransaction(7);
     transactions->DeleleTransactionsInDateRange(D(2023, 3, 1), D(2023, 3, 31));
-    categories->ReplaceCategory(car, food);
+    categories->ReplaceAndDeleteCategory(car, food);
     exec(QStringLiteral("UPDATE transactions SET tdate = NULL WHERE tid = 8"));
     exec(QStringLiteral("UPDATE transactions SET inflow = inflow + 1 WHERE tid % 4 = 0"));
 

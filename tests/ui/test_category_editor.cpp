@@ -10,6 +10,7 @@
 #include "ui/dialogs/form_delete_category.h"
 #include "ui/main/main_window.h"
 #include "model/clock.h"
+#include "store/database.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -204,6 +205,33 @@ TEST_F(CategoryEditorTest, DeletingAUsedCategoryMovesItsRowsToTheReplacement)
         [](TfmReplaceDeletingCategory &dialog) { ChildNamed<QPushButton>(dialog, "btCancel")->click(); });
     window.DeleteCategoryById(fuelId);
     EXPECT_NE(dm->GetCategoryById(0, fuelId), nullptr);
+}
+
+// Moving the rows and deleting the category are one change: when the deletion fails, the rows
+// have not moved either.
+TEST_F(CategoryEditorTest, AFailedReplacementMovesNothing)
+{
+    TTransaction t;
+    t.Date = QDate(2024, 3, 2);
+    t.TransactionType = ttExpense;
+    t.Category = foodId;
+    t.AmountOut = Money::fromWhole(20);
+    const int tid = dm->AddTransactionToDB(t);
+    dm->db()->exec(QStringLiteral("CREATE TEMP TRIGGER keep BEFORE DELETE ON categories BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+
+    TfmMain window(*dm);
+    AnswerNextDialog<TfmReplaceDeletingCategory>([](TfmReplaceDeletingCategory &dialog) {
+        auto *list = ChildNamed<QComboBox>(dialog, "cbCategory");
+        list->setCurrentIndex(list->findText(QStringLiteral("Fuel")));
+        Q_EMIT list->activated(list->currentIndex());
+        ChildNamed<QPushButton>(dialog, "btOk")->click();
+    });
+    window.DeleteCategoryById(foodId);
+
+    EXPECT_NE(dm->GetCategoryById(0, foodId), nullptr);
+    TTransaction kept;
+    ASSERT_TRUE(dm->GetTransactionData(tid, kept));
+    EXPECT_EQ(kept.Category, foodId);
 }
 
 TEST_F(CategoryEditorTest, DeletingAnUnusedCategoryAsksFirst)

@@ -170,8 +170,6 @@ void TfmMain::DeleteCategoryById(int catid)
         if (!TfmReplaceDeletingCategory::ReplaceDeletingCategory(
                 m_dm, catid, newcatid, [this](int type) { return AddCategory(type); }, this))
             return;
-        if (!m_dm.ReplaceCategory(catid, newcatid))
-            return;
         replacement = newcatid;
     }
 
@@ -182,7 +180,8 @@ void TfmMain::DeleteCategoryById(int catid)
         target = *replacement;
     else if (m_pcMain->currentIndex() == tabCategories)
         target = summary.neighborValue(QStringLiteral("catid")).toInt();
-    m_dm.DeleteCategory(catid);
+    if (!m_dm.ReplaceAndDeleteCategory(catid, replacement.value_or(0)))
+        return;
     RefreshAllCombos(nullptr, 0);
     MarkDirty(dfAll);
     if (target >= 0)
