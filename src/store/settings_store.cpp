@@ -191,10 +191,22 @@ double SettingsStore::readFloat(const QString &path, double defaultValue) const
     return ok ? value : defaultValue;
 }
 
+int SettingsStore::listCount(const QString &path) const
+{
+    // The items are entries of the list's own section, so a damaged Count (say 2000000000)
+    // never makes a list longer than that section.
+    const auto section = std::find_if(m_sections.begin(), m_sections.end(),
+                                      [&](const Section &s) { return sameName(s.name, path); });
+    if (section == m_sections.end())
+        return 0;
+    const int count = readInteger(path + QStringLiteral("\\Count"), 0);
+    return int(std::min<qsizetype>(count, qsizetype(section->entries.size())));
+}
+
 QStringList SettingsStore::readStringList(const QString &path, const QString &itemName) const
 {
     QStringList list;
-    const int count = readInteger(path + QStringLiteral("\\Count"), 0);
+    const int count = listCount(path);
     for (int i = 0; i < count; ++i)
         list << readString(path + u'\\' + itemName + QString::number(i));
     return list;
@@ -228,7 +240,7 @@ void SettingsStore::writeFloat(const QString &path, double value)
 
 void SettingsStore::writeStringList(const QString &path, const QStringList &list, const QString &itemName)
 {
-    const int oldCount = readInteger(path + QStringLiteral("\\Count"), 0);
+    const int oldCount = listCount(path);
     for (int i = list.size(); i < oldCount; ++i)
         remove(path, itemName + QString::number(i));
     set(path, QStringLiteral("Count"), QString::number(list.size()));

@@ -74,6 +74,8 @@ private:
     void changed();
     void splitPath(const QString &path, QString &section, QString &key) const;
     const Entry *find(const QString &section, const QString &key) const;
+    // "Count" of the list under path, at most the number of entries its section holds.
+    int listCount(const QString &path) const;
     Section &sectionFor(const QString &name);
     void set(const QString &section, const QString &key, const QString &value);
     bool remove(const QString &section, const QString &key);

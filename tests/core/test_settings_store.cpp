@@ -83,6 +83,22 @@ TEST(SettingsStore, ListsShrinkAndKeepNonAscii)
     EXPECT_EQ(SettingsStore(file).readStringList(QStringLiteral("grTransactions_sort")).value(1), QStringLiteral("Dname"));
 }
 
+// A damaged count must not make the program read or clear two billion items.
+TEST(SettingsStore, AHugeListCountReadsOnlyTheStoredItems)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.ini"));
+    writeFile(file, QByteArrayLiteral("[Backup\\HistoryList\\Home]\nCount=2147483647\nItem0=a\nItem1=b\n"));
+    SettingsStore s(file);
+    const QString path = QStringLiteral("Backup\\HistoryList\\Home");
+    const QStringList list = s.readStringList(path);
+    ASSERT_LE(list.size(), 3);
+    EXPECT_EQ(list.mid(0, 2), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_TRUE(s.readStringList(QStringLiteral("Nowhere")).isEmpty());
+    s.writeStringList(path, {QStringLiteral("c")});
+    EXPECT_EQ(SettingsStore(file).readStringList(path), QStringList{QStringLiteral("c")});
+}
+
 TEST(SettingsStore, MissingOrCorruptFileReadsEmpty)
 {
     QTemporaryDir dir;
