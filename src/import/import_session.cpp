@@ -26,19 +26,18 @@ TImportSession::TImportSession(LedgerContext context, const CategoryStore &categ
 {
 }
 
-void TImportSession::AdaptParsedTransaction(TTransaction &T, std::unique_ptr<TParsedTransaction> PT)
+void TImportSession::AdaptParsedTransaction(TTransaction &T, const TParsedTransaction &PT)
 {
     // A CSV mapping without a date column gives no date; a transaction needs a day.
-    T.Date = PT->Date().isValid() ? PT->Date().date() : Today();
-    T.TransactionType = PT->TransactionType;
-    T.AmountIn = PT->AmountIn;
-    T.AmountOut = PT->AmountOut;
-    T.ImportedCategory = PT->RawCategory;
-    T.Notes = PT->Notes();
-    T.Reference = PT->Reference;
-    T.AccountName = PT->AccountName();
-    T.AccountType = PT->AccountType();
-    T.ParsedTransaction = std::shared_ptr<TParsedTransaction>(std::move(PT));
+    T.Date = PT.Date().isValid() ? PT.Date().date() : Today();
+    T.TransactionType = PT.TransactionType;
+    T.AmountIn = PT.AmountIn;
+    T.AmountOut = PT.AmountOut;
+    T.ImportedCategory = PT.RawCategory;
+    T.Notes = PT.Notes();
+    T.Reference = PT.Reference;
+    T.AccountName = PT.AccountName();
+    T.AccountType = PT.AccountType();
 }
 
 TImportCallbacks TImportSession::Callbacks()
@@ -56,8 +55,10 @@ TImportCallbacks TImportSession::Callbacks()
 void TImportSession::TryImportCallback(std::unique_ptr<TParsedTransaction> PT)
 {
     Row row;
-    const QString withoutCategory = PT->NotesWithoutCategory();
-    AdaptParsedTransaction(row.record, std::move(PT));
+    AdaptParsedTransaction(row.record, *PT);
+    row.amountUnreadable = PT->AmountUnreadable;
+    row.unreadableText = PT->UnreadableText;
+    row.account = PT->Account();
     // As CategoryStore::FindOrAddCategory, by the names gathered once.
     const QString wanted = row.record.ImportedCategory.trimmed().toUpper();
     if (!wanted.isEmpty()) {
@@ -68,7 +69,7 @@ void TImportSession::TryImportCallback(std::unique_ptr<TParsedTransaction> PT)
     }
     if (row.record.Category > 0) {
         // The category is shown in its column; the notes do not repeat it.
-        row.record.Notes = withoutCategory;
+        row.record.Notes = PT->NotesWithoutCategory();
         row.categoryFromFile = true;
     }
     row.record.AlreadyAdded = 2;
@@ -202,13 +203,13 @@ int TImportSession::AlreadyImportedCount() const
 int TImportSession::UnreadableAmountCount() const
 {
     return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) {
-        return r.record.ParsedTransaction && r.record.ParsedTransaction->AmountUnreadable && !Unreadable(r);
+        return r.amountUnreadable && !Unreadable(r);
     }));
 }
 
 bool TImportSession::Unreadable(const Row &r)
 {
-    return r.record.ParsedTransaction && !r.record.ParsedTransaction->UnreadableText.isEmpty();
+    return !r.unreadableText.isEmpty();
 }
 
 int TImportSession::UnreadableRowCount() const

@@ -7,9 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <deque>
 #include <optional>
-
-#include <vector>
 
 class CategoryStore;
 class ICSVConfigProvider;
@@ -22,10 +21,19 @@ class TransactionStore;
 class TImportSession
 {
 public:
+    // What the list keeps of a statement line: the ledger record made from it and the little
+    // the window still asks about the line itself. The parsed transaction is let go once
+    // adapted; a statement of 100,000 lines is held as 100,000 records, not twice over.
     struct Row {
-        TTransaction record; // owns its parsed transaction
+        TTransaction record;
         bool checked = true;
         bool categoryFromFile = false; // the file's category text named an existing category
+        bool amountUnreadable = false; // the amount text could not be read and counts as 0
+        // The line as the file wrote it, when its date or amount could not be read; the user
+        // clears it by giving the row a date and an amount.
+        QString unreadableText;
+        // The statement account the line was read from; shared by all its rows.
+        std::shared_ptr<const TParsedAccount> account;
     };
 
     TImportSession(LedgerContext context, const CategoryStore &categories,
@@ -53,8 +61,8 @@ public:
     // Throws StatementFileError, leaving the list empty, when the duplicate search fails.
     void FinishReading();
 
-    // Fills a ledger record from a parsed transaction, which the record then owns.
-    static void AdaptParsedTransaction(TTransaction &T, std::unique_ptr<TParsedTransaction> PT);
+    // Fills a ledger record from a parsed transaction.
+    static void AdaptParsedTransaction(TTransaction &T, const TParsedTransaction &PT);
 
     // Sets categories from the learned patterns on every row (but `ignoreRow`) that has none,
     // or whose notes equal `currentDescription`. Nothing while learning is off.
@@ -70,8 +78,8 @@ public:
     // id of the last one stored, 0 when nothing was.
     int AddImportedTransactions(const TAddTransactionProc &addTransProc);
 
-    std::vector<Row> &Rows() { return m_rows; }
-    const std::vector<Row> &Rows() const { return m_rows; }
+    std::deque<Row> &Rows() { return m_rows; }
+    const std::deque<Row> &Rows() const { return m_rows; }
     void Clear()
     {
         m_rows.clear();
@@ -94,7 +102,9 @@ private:
     const CategoryStore &m_categories;
     const TransactionStore &m_transactions;
     TCategoryImportPatterns &m_patterns;
-    std::vector<Row> m_rows;
+    // A deque grows without copying what it holds: a growing vector of 100,000 rows would
+    // briefly hold its old and its new block, twice the room the rows take.
+    std::deque<Row> m_rows;
     // Category ids by upper-cased name while a file is read, built at its first row: a
     // statement of many rows must not compare every category name for every row.
     std::optional<QHash<QString, int>> m_categoryIds;

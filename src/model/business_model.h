@@ -7,9 +7,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
-
-class TParsedTransaction;
 
 // Transaction type codes (column `typeid` of "transactions" and "schedule").
 enum TransactionTypeCode : int {
@@ -54,9 +51,6 @@ public:
     int Category = 0;       // `catid`; 0 = none
     QString Notes;          // stored cut to 200 characters
     QString ImportedCategory; // category text read from a statement; not stored
-    // The statement line this record came from, when it was imported. Shared so that records
-    // can be copied between the stores and the windows; the import session keeps the lines alive.
-    std::shared_ptr<TParsedTransaction> ParsedTransaction;
 
     // The amount of the record's own type: inflow for income and refunds, outflow for expenses.
     Money Amount() const { return TransactionType == ttExpense ? AmountOut : AmountIn; }

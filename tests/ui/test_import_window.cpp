@@ -149,7 +149,9 @@ TEST_F(ImportWindowTest, SemicolonCsvWithDebitAndCreditIsMappedInTheDialog)
     ASSERT_EQ(list->rowCount(), 3);
     // The dates are day first, and the date choice says so; every row is of the one account read.
     EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("cbQIFDateFormat"))->currentIndex(), 1);
-    EXPECT_EQ(window.session().Rows()[0].record.ParsedTransaction->Account()->Transactions().size(), 3u);
+    const auto &rows = window.session().Rows();
+    ASSERT_TRUE(rows[0].account);
+    EXPECT_TRUE(rows[1].account == rows[0].account && rows[2].account == rows[0].account);
     EXPECT_EQ(window.session().Rows()[0].record.Date, QDate(2024, 1, 5));
     EXPECT_EQ(cell(list, 0, ImportListModel::colOut), QStringLiteral("4.20"));
     EXPECT_EQ(cell(list, 0, ImportListModel::colNotes), QStringLiteral("Bakery"));

@@ -508,7 +508,7 @@ void TfmImportTransactions::EditRow(int row)
     r.categoryFromFile = false;
     // The user has given the row a date and an amount of its own.
     if (wasUnreadable) {
-        r.record.ParsedTransaction->UnreadableText.clear();
+        r.unreadableText.clear();
         r.checked = true;
     }
     m_session.Learn(r.record);

@@ -99,7 +99,7 @@ QVariant ImportListModel::data(const QModelIndex &index, int role) const
         case colOut:
             return GridAmountText(t.AmountOut, m_locale);
         case colNotes:
-            return unreadable ? t.ParsedTransaction->UnreadableText : t.Notes;
+            return unreadable ? row.unreadableText : t.Notes;
         default:
             return {};
         }
@@ -118,7 +118,7 @@ QVariant ImportListModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ToolTipRole:
         if (unreadable)
-            return FormatText(m_unreadableTip, {t.ParsedTransaction->UnreadableText});
+            return FormatText(m_unreadableTip, {row.unreadableText});
         if (t.AlreadyAdded == 1)
             return m_alreadyImportedTip;
         return {};
