@@ -82,10 +82,10 @@ ColumnFacts factsOf(const CsvTable &table, int column, const CsvColumnRecogniser
     ColumnFacts f;
     const size_t rows = std::min(table.Rows.size(), kSampleRows);
     for (size_t r = 0; r < rows; ++r) {
-        const QStringList &row = table.Rows[r];
+        const CsvRows::Row row = table.Rows[r];
         if (column >= row.size())
             continue;
-        const QString value = row.at(column).trimmed();
+        const QString value = row.at(column).trimmed().toString();
         if (value.isEmpty())
             continue;
         ++f.nonEmpty;

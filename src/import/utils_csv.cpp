@@ -13,24 +13,24 @@
 
 namespace {
 
-// Splits the text into records of fields; a record of one empty field is a blank line. Runs of
-// ordinary characters are copied as a whole, not character by character.
-std::vector<QStringList> splitRecords(QStringView text, QChar separator)
+// Splits the text into rows of fields; a record of one empty field is a blank line and no row.
+// Runs of ordinary characters are copied as a whole, not character by character.
+CsvRows splitRecords(QStringView text, QChar separator)
 {
-    std::vector<QStringList> records;
-    QStringList record;
-    QString field;
+    CsvRows rows;
+    // The fields' texts are never longer than the file's.
+    rows.reserveText(text.size());
     bool quoted = false;     // inside a quoted part
     bool anyText = false;    // the record has something besides separators
     const qsizetype n = text.size();
     const char16_t *d = text.utf16();
     const char16_t sep = separator.unicode();
     const auto endRecord = [&] {
-        record.append(field);
-        field.clear();
-        if (anyText || record.size() > 1)
-            records.push_back(record);
-        record.clear();
+        rows.endField();
+        if (anyText || rows.openRowFieldCount() > 1)
+            rows.endRow();
+        else
+            rows.dropRow();
         anyText = false;
     };
     qsizetype i = 0;
@@ -39,12 +39,12 @@ std::vector<QStringList> splitRecords(QStringView text, QChar separator)
             qsizetype j = i;
             while (j < n && d[j] != u'"' && d[j] != u'\r')
                 ++j;
-            field.append(QStringView(d + i, j - i));
+            rows.appendText(QStringView(d + i, j - i));
             if (j == n)
                 break;
             if (d[j] == u'"') {
                 if (j + 1 < n && d[j + 1] == u'"') {
-                    field += u'"';
+                    rows.appendText(u"\"");
                     i = j + 2;
                 } else {
                     quoted = false;
@@ -53,7 +53,7 @@ std::vector<QStringList> splitRecords(QStringView text, QChar separator)
             } else {
                 // CR LF inside a field is one line break.
                 if (!(j + 1 < n && d[j + 1] == u'\n'))
-                    field += u'\r';
+                    rows.appendText(u"\r");
                 i = j + 1;
             }
             continue;
@@ -64,32 +64,32 @@ std::vector<QStringList> splitRecords(QStringView text, QChar separator)
                 anyText = true;
             ++j;
         }
-        field.append(QStringView(d + i, j - i));
+        rows.appendText(QStringView(d + i, j - i));
         if (j == n)
             break;
         const char16_t c = d[j];
         i = j + 1;
         if (c == u'"') {
-            if (field.trimmed().isEmpty()) {
-                field.clear();
+            if (rows.openField().trimmed().isEmpty()) {
+                rows.clearOpenField();
                 quoted = true;
                 anyText = true;
             } else {
-                field += u'"';
+                rows.appendText(u"\"");
                 anyText = true;
             }
         } else if (c == sep) {
-            record.append(field);
-            field.clear();
+            rows.endField();
         } else {
             if (c == u'\r' && i < n && d[i] == u'\n')
                 ++i;
             endRecord();
         }
     }
-    if (anyText || !record.isEmpty() || !field.isEmpty())
+    if (anyText || rows.openRowFieldCount() > 0 || !rows.openField().isEmpty())
         endRecord();
-    return records;
+    rows.squeeze();
+    return rows;
 }
 
 bool usableAsNames(const QStringList &names)
@@ -113,31 +113,91 @@ QString fieldName(int i)
     return QStringLiteral("Field%1").arg(i + 1);
 }
 
-QString cell(const QStringList &row, int column)
+QStringView cell(const CsvRows::Row &row, int column)
 {
-    return column >= 0 && column < row.size() ? row.at(column).trimmed() : QString();
+    return column >= 0 && column < row.size() ? row.at(column).trimmed() : QStringView();
 }
 
 } // namespace
 
+CsvRows::Row CsvRows::operator[](size_t i) const
+{
+    const size_t first = m_rowFirstField[i];
+    const size_t next = i + 1 < m_rowFirstField.size() ? m_rowFirstField[i + 1] : m_openRowFirstField;
+    return Row(*this, first, static_cast<qsizetype>(next - first));
+}
+
+QStringList CsvRows::Row::toStringList() const
+{
+    QStringList list;
+    list.reserve(m_count);
+    for (qsizetype i = 0; i < m_count; ++i)
+        list.append(at(i).toString());
+    return list;
+}
+
+QString CsvRows::Row::join(QChar separator) const
+{
+    QString text;
+    for (qsizetype i = 0; i < m_count; ++i) {
+        if (i > 0)
+            text += separator;
+        text += at(i);
+    }
+    return text;
+}
+
+void CsvRows::endField()
+{
+    m_fieldEnd.push_back(m_text.size());
+    m_openFieldStart = m_text.size();
+}
+
+void CsvRows::endRow()
+{
+    m_rowFirstField.push_back(m_openRowFirstField);
+    m_openRowFirstField = m_fieldEnd.size();
+}
+
+void CsvRows::dropRow()
+{
+    m_fieldEnd.resize(m_openRowFirstField);
+    m_openFieldStart = m_openRowFirstField == 0 ? 0 : m_fieldEnd.back();
+    m_text.truncate(m_openFieldStart);
+}
+
+void CsvRows::removeFirstRow()
+{
+    if (!m_rowFirstField.empty())
+        m_rowFirstField.erase(m_rowFirstField.begin());
+}
+
+void CsvRows::squeeze()
+{
+    m_text.squeeze();
+    m_fieldEnd.shrink_to_fit();
+    m_rowFirstField.shrink_to_fit();
+}
+
 CsvTable ParseCsvText(QStringView text, QChar separator)
 {
     CsvTable table;
-    std::vector<QStringList> records = splitRecords(text, separator);
+    CsvRows records = splitRecords(text, separator);
     if (records.empty())
         return table;
     qsizetype width = 0;
-    for (const QStringList &r : records)
-        width = std::max(width, r.size());
+    for (size_t r = 0; r < records.size(); ++r)
+        width = std::max(width, records[r].size());
     table.Separator = separator;
-    if (usableAsNames(records.front()) && !LooksLikeDataRow(records.front())) {
-        table.Columns = records.front();
+    const QStringList first = records[0].toStringList();
+    if (usableAsNames(first) && !LooksLikeDataRow(first)) {
+        table.Columns = first;
         for (qsizetype i = 0; i < table.Columns.size(); ++i) {
             table.Columns[i] = table.Columns[i].trimmed();
             if (table.Columns[i].isEmpty())
                 table.Columns[i] = fieldName(static_cast<int>(i));
         }
-        records.erase(records.begin());
+        records.removeFirstRow();
     } else {
         for (qsizetype i = 0; i < width; ++i)
             table.Columns.append(fieldName(static_cast<int>(i)));
@@ -214,11 +274,11 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
     auto account = TParsedAccount::Create(aFileName);
     size_t i = 0;
     while (i < table.Rows.size() && callbacks.load(1, delivered)) {
-        const QStringList &row = table.Rows[i];
+        const CsvRows::Row row = table.Rows[i];
         auto t = std::make_unique<TParsedTransaction>(account);
         if (isColumn(config.DateField)) {
             QDate date;
-            const DateOrderTracker::Outcome outcome = dates.Read(ExpandCompactDate(cell(row, config.DateField)), date);
+            const DateOrderTracker::Outcome outcome = dates.Read(ExpandCompactDate(cell(row, config.DateField).toString()), date);
             if (outcome == DateOrderTracker::Outcome::Restart) {
                 t.reset();
                 delivered = 0;
@@ -231,9 +291,9 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
             t->SetDate(LocalMidnight(date));
             t->DateUnreadable = outcome == DateOrderTracker::Outcome::Unrecognised;
         }
-        const QString inText = isColumn(config.AmountInField) ? cell(row, config.AmountInField) : QString();
-        const QString outText = config.TwoAmountFields && isColumn(config.AmountOutField)
-            ? cell(row, config.AmountOutField) : QString();
+        const QStringView inText = isColumn(config.AmountInField) ? cell(row, config.AmountInField) : QStringView();
+        const QStringView outText = config.TwoAmountFields && isColumn(config.AmountOutField)
+            ? cell(row, config.AmountOutField) : QStringView();
         const auto in = inText.isEmpty() ? std::optional<Money>(Money()) : ReadStatementAmount(inText, config.DecimalMark);
         const auto out = outText.isEmpty() ? std::optional<Money>(Money()) : ReadStatementAmount(outText, config.DecimalMark);
         Money d;
@@ -255,12 +315,12 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
             t->AmountOut = -d;
             t->TransactionType = 1;
         }
-        t->Payee = cell(row, config.Description1Field);
-        t->Memo = cell(row, config.Description2Field);
-        t->CheckNum = cell(row, config.CheckNumField);
-        t->Reference = cell(row, config.ReferenceField);
+        t->Payee = cell(row, config.Description1Field).toString();
+        t->Memo = cell(row, config.Description2Field).toString();
+        t->CheckNum = cell(row, config.CheckNumField).toString();
+        t->Reference = cell(row, config.ReferenceField).toString();
         if (isColumn(config.CategoryField))
-            t->RawCategory = cell(row, config.CategoryField);
+            t->RawCategory = cell(row, config.CategoryField).toString();
         if (t->AmountUnreadable || t->DateUnreadable)
             t->UnreadableText = row.join(table.Separator);
         t->Touch();

@@ -7,10 +7,66 @@
 #include <memory>
 #include <vector>
 
+// The data rows of a CsvTable. The fields' texts lie one after another in one buffer, so a
+// statement of 100,000 lines is held in a few blocks instead of a string for every field.
+class CsvRows
+{
+public:
+    // One row: views of its fields, valid while the rows live.
+    class Row
+    {
+    public:
+        qsizetype size() const { return m_count; }
+        // Field `i` (0 <= i < size()).
+        QStringView at(qsizetype i) const { return m_rows->field(m_first + static_cast<size_t>(i)); }
+        QStringList toStringList() const;
+        QString join(QChar separator) const;
+
+    private:
+        friend class CsvRows;
+        Row(const CsvRows &rows, size_t first, qsizetype count) : m_rows(&rows), m_first(first), m_count(count) {}
+        const CsvRows *m_rows;
+        size_t m_first;
+        qsizetype m_count;
+    };
+
+    size_t size() const { return m_rowFirstField.size(); }
+    bool empty() const { return m_rowFirstField.empty(); }
+    Row operator[](size_t i) const;
+    Row at(size_t i) const { return (*this)[i]; }
+
+    // Building, one row at a time: the text of the field being written is appended piece by
+    // piece; endField closes it; endRow keeps the row's fields, dropRow forgets them.
+    void reserveText(qsizetype size) { m_text.reserve(size); }
+    void appendText(QStringView text) { m_text.append(text); }
+    QStringView openField() const { return QStringView(m_text).sliced(m_openFieldStart); }
+    void clearOpenField() { m_text.truncate(m_openFieldStart); }
+    void endField();
+    qsizetype openRowFieldCount() const { return static_cast<qsizetype>(m_fieldEnd.size() - m_openRowFirstField); }
+    void endRow();
+    void dropRow();
+    void removeFirstRow();
+    // Gives back the room reserved while building.
+    void squeeze();
+
+private:
+    QStringView field(size_t i) const
+    {
+        const qsizetype start = i == 0 ? 0 : m_fieldEnd[i - 1];
+        return QStringView(m_text).sliced(start, m_fieldEnd[i] - start);
+    }
+
+    QString m_text;
+    std::vector<qsizetype> m_fieldEnd;      // where each field's text ends in m_text
+    std::vector<size_t> m_rowFirstField;    // each row's first field
+    size_t m_openRowFirstField = 0;
+    qsizetype m_openFieldStart = 0;
+};
+
 // A statement file opened as a table: column names from the first line and the data rows.
 struct CsvTable {
     QStringList Columns;
-    std::vector<QStringList> Rows;
+    CsvRows Rows;
     QChar Separator; // the field separator the table was split at
 };
 

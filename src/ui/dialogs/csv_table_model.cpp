@@ -21,8 +21,8 @@ QVariant CsvTableModel::data(const QModelIndex &index, int role) const
 {
     if (!m_table || !index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    const QStringList &row = m_table->Rows.at(static_cast<size_t>(index.row()));
-    return index.column() < row.size() ? row.at(index.column()) : QString();
+    const CsvRows::Row row = m_table->Rows.at(static_cast<size_t>(index.row()));
+    return index.column() < row.size() ? row.at(index.column()).toString() : QString();
 }
 
 QVariant CsvTableModel::headerData(int section, Qt::Orientation orientation, int role) const
