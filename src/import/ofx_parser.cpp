@@ -85,8 +85,10 @@ const TagName kTags[] = {
 // hashing every tag of a large file.
 Tag lookupTag(QStringView upper)
 {
+    if (upper.isEmpty())
+        return Tag::Other;
     for (const TagName &t : kTags) {
-        if (t.name.size() == upper.size() && t.name == upper)
+        if (t.name.size() == upper.size() && t.name.front() == upper.front() && t.name == upper)
             return t.tag;
     }
     return Tag::Other;
@@ -96,8 +98,32 @@ Tag lookupTag(QStringView upper)
 struct Collected {
     QString type, date, tradeDate, amount, reference, name, memo, checkNum, securityId, securityName,
         units, unitPrice, commission, fees, markup, action;
-    void clear() { *this = Collected(); }
+    // Emptied, keeping the room of the texts that a transaction does not take over: those are
+    // written afresh for every transaction.
+    void clear()
+    {
+        for (QString *kept : {&reference, &name, &memo, &checkNum, &securityId, &securityName, &action})
+            *kept = QString();
+        for (QString *scratch : {&type, &date, &tradeDate, &amount, &units, &unitPrice, &commission, &fees, &markup})
+            scratch->resize(0);
+    }
 };
+
+// Sets `to` to `value`, reusing its room.
+void assign(QString &to, QStringView value)
+{
+    to.resize(0);
+    to.append(value);
+}
+
+// ASCII letters upper-cased without a look-up; other characters as QChar does it.
+QChar upperCased(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return QChar(u >= u'a' && u <= u'z' ? static_cast<char16_t>(u - 0x20) : u);
+    return c.toUpper();
+}
 
 struct AccountEntry {
     std::shared_ptr<TParsedAccount> account;
@@ -156,7 +182,7 @@ public:
             const QChar *src = m_buf.constData() + lt + 1;
             QChar *dst = tag.data();
             for (qsizetype i = 0; i < tag.size(); ++i)
-                dst[i] = src[i].toUpper();
+                dst[i] = upperCased(src[i]);
             m_pos = gt + 1;
             return true;
         }
@@ -312,15 +338,24 @@ private:
         AccountEntry &entry = *current();
         auto t = std::make_unique<TParsedTransaction>(entry.account);
         t->Row = m_count;
-        // Investment transactions often carry only the trade date.
-        t->SetDate(TOFXParser::OFXStrToDate(m_fields.date.isEmpty() ? m_fields.tradeDate : m_fields.date));
+        // Investment transactions often carry only the trade date. Statements list many
+        // transactions of one stamp in a row: the last one read is kept.
+        const QString &stamp = m_fields.date.isEmpty() ? m_fields.tradeDate : m_fields.date;
+        if (stamp != m_lastStamp || !m_lastDate.isValid()) {
+            m_lastStamp = stamp;
+            m_lastDate = TOFXParser::OFXStrToDate(stamp);
+        }
+        t->SetDate(m_lastDate);
         setAmount(*t, m_fields.amount);
         t->Memo = m_fields.memo;
         t->Payee = m_fields.name;
         t->CheckNum = m_fields.checkNum;
         t->Reference = m_fields.reference;
         t->InvestmentAction = m_fields.action;
-        t->TransType = m_fields.type;
+        // The few kinds of transaction share their text.
+        if (m_fields.type != m_lastType)
+            m_lastType = m_fields.type;
+        t->TransType = m_lastType;
         t->SecurityName = m_fields.securityName;
         t->SecurityID = m_fields.securityId;
         if (!m_fields.unitPrice.isEmpty())
@@ -421,23 +456,23 @@ private:
         if (!m_inTransaction)
             return true;
         switch (tag) {
-        case Tag::TrnType: m_fields.type = value.toString(); break;
+        case Tag::TrnType: assign(m_fields.type, value); break;
         case Tag::DtPosted:
-        case Tag::DtSettle: m_fields.date = value.toString(); break;
-        case Tag::DtTrade: m_fields.tradeDate = value.toString(); break;
+        case Tag::DtSettle: assign(m_fields.date, value); break;
+        case Tag::DtTrade: assign(m_fields.tradeDate, value); break;
         case Tag::TrnAmt:
-        case Tag::Total: m_fields.amount = value.toString(); break;
+        case Tag::Total: assign(m_fields.amount, value); break;
         case Tag::FitId: m_fields.reference = value.toString(); break;
         case Tag::Name: m_fields.name = DecodeAmpersand(value.toString()); break;
         case Tag::Memo: m_fields.memo = DecodeAmpersand(value.toString()); break;
         case Tag::CheckNum: m_fields.checkNum = value.toString(); break;
         case Tag::UniqueId: m_fields.securityId = value.toString(); break;
         case Tag::UniqueIdType: m_fields.securityName = value.toString(); break;
-        case Tag::Units: m_fields.units = value.toString(); break;
-        case Tag::UnitPrice: m_fields.unitPrice = value.toString(); break;
-        case Tag::Markup: m_fields.markup = value.toString(); break;
-        case Tag::Commission: m_fields.commission = value.toString(); break;
-        case Tag::Fees: m_fields.fees = value.toString(); break;
+        case Tag::Units: assign(m_fields.units, value); break;
+        case Tag::UnitPrice: assign(m_fields.unitPrice, value); break;
+        case Tag::Markup: assign(m_fields.markup, value); break;
+        case Tag::Commission: assign(m_fields.commission, value); break;
+        case Tag::Fees: assign(m_fields.fees, value); break;
         default: break;
         }
         return true;
@@ -449,6 +484,9 @@ private:
     std::vector<AccountEntry> m_accounts;
     size_t m_currentIndex = SIZE_MAX;
     Collected m_fields;
+    QString m_lastStamp;
+    QDateTime m_lastDate;
+    QString m_lastType;
     bool m_inStatement = false;
     bool m_inTransaction = false;
     bool m_inLedgerBalance = false;
