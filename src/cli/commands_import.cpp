@@ -248,6 +248,26 @@ void appendJsonString(QByteArray &out, const QString &text)
     out += '"';
 }
 
+// Money::toPlainString() as JSON string bytes: "-1234.50", four decimals when there are
+// fractions of a cent.
+void appendJsonAmount(QByteArray &out, Money m)
+{
+    const int64_t units = m.units();
+    const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    const uint64_t whole = magnitude / Money::Scale;
+    const uint64_t fraction = magnitude % Money::Scale;
+    out += '"';
+    if (units < 0)
+        out += '-';
+    out += QByteArray::number(whole);
+    out += '.';
+    const bool exact = m.hasSubCents();
+    const uint64_t shown = exact ? fraction : fraction / 100;
+    for (uint64_t div = exact ? 1000 : 10; div > 0; div /= 10)
+        out += static_cast<char>('0' + shown / div % 10);
+    out += '"';
+}
+
 bool hasSurrogate(const QString &text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
@@ -290,11 +310,11 @@ void appendParseLine(QByteArray &out, const TParsedTransaction &t)
     key("date");
     appendJsonString(out, t.Date().isValid() ? DateToSql(t.Date().date()) : QString());
     key("in");
-    appendJsonString(out, t.AmountIn.toPlainString());
+    appendJsonAmount(out, t.AmountIn);
     key("memo");
     appendJsonString(out, t.Memo);
     key("out");
-    appendJsonString(out, t.AmountOut.toPlainString());
+    appendJsonAmount(out, t.AmountOut);
     key("payee");
     appendJsonString(out, t.Payee);
     key("reference");
@@ -303,7 +323,7 @@ void appendParseLine(QByteArray &out, const TParsedTransaction &t)
     out += QByteArray::number(t.Row);
     if (t.SplitPart) {
         key("splitAmount");
-        appendJsonString(out, t.SplitAmount().toPlainString());
+        appendJsonAmount(out, t.SplitAmount());
     }
     if (t.SplitParent) {
         key("splitParent");
@@ -327,25 +347,29 @@ int runParse(CliContext &ctx, CommandArgs &args)
     StatementOptions o = takeStatementOptions(args);
     o.file = args.positional(QStringLiteral("FILE"));
     args.finish();
-    // Rows are printed once the reading is over: a reader may start again with another date
-    // order, and only the last pass counts.
-    std::vector<std::unique_ptr<TParsedTransaction>> rows;
-    TImportCallbacks callbacks;
-    callbacks.View = [&rows](std::unique_ptr<TParsedTransaction> t) { rows.push_back(std::move(t)); };
-    callbacks.Reset = [&rows] { rows.clear(); };
-    // Parsing needs no budget file, only the remembered CSV layouts of the settings.
-    SettingsStore settings(SettingsFileName());
-    readStatement(o, callbacks, settings);
-    int unreadable = 0;
+    // Each row becomes its line as it is delivered. The CSV and QIF readers may start again
+    // with the other date order, and only their last pass counts: their lines are printed once
+    // the reading is over. The other readers' lines go out as they come.
+    const QString kind = DetectStatementKind(o.file);
+    const bool mayStartOver = kind == u"CSV" || kind == u"QIF";
     QByteArray lines;
-    for (const auto &t : rows) {
+    int unreadable = 0;
+    TImportCallbacks callbacks;
+    callbacks.View = [&](std::unique_ptr<TParsedTransaction> t) {
         appendParseLine(lines, *t);
         unreadable += t->AmountUnreadable ? 1 : 0;
-        if (lines.size() > (1 << 20)) {
+        if (!mayStartOver && lines.size() > (1 << 20)) {
             ctx.writeRaw(lines);
             lines.clear();
         }
-    }
+    };
+    callbacks.Reset = [&lines, &unreadable] {
+        lines.clear();
+        unreadable = 0;
+    };
+    // Parsing needs no budget file, only the remembered CSV layouts of the settings.
+    SettingsStore settings(SettingsFileName());
+    readStatement(o, callbacks, settings);
     ctx.writeRaw(lines);
     if (unreadable > 0)
         ctx.err() << QStringLiteral("%1 amounts could not be read and count as 0").arg(unreadable) << Qt::endl;
