@@ -4,6 +4,7 @@
 #include "i18n/translator.h"
 #include "ledger/month_totals.h"
 #include "store/database.h"
+#include "i18n/date_texts.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ ExpensesPie BuildExpensesPie(Tdm &dm, const QDate &calendarDate, PiePeriod perio
     if (!db)
         return pie;
     const QDate d = monthStart(calendarDate);
-    pie.title = mainText(29092) + u' ' + QLocale().toString(calendarDate, QStringLiteral("MMMM, yyyy"));
+    pie.title = mainText(29092) + u' ' + DateText(calendarDate, QStringLiteral("MMMM, yyyy"));
     pie.to = d.addMonths(1);
     switch (period) {
     case PiePeriod::Month:

@@ -5,6 +5,7 @@
 #include "recurring/schedule_kinds.h"
 #include "recurring/schedule_processing.h"
 #include "recurring/schedule_store.h"
+#include "i18n/date_texts.h"
 
 #include <QLocale>
 
@@ -91,9 +92,9 @@ QString ScheduleShownText(const ScheduleRow &row, int field, const ScheduleKinds
     case ScheduleRow::Tnext:
         if (row.stype == skRandom || IsScheduleEnded(row.tnext, row.tend))
             return {};
-        return locale.toString(row.tnext, QLocale::ShortFormat);
+        return ShortDateText(row.tnext);
     case ScheduleRow::Tend:
-        return row.tend.isValid() ? locale.toString(row.tend, QLocale::ShortFormat) : QString();
+        return row.tend.isValid() ? ShortDateText(row.tend) : QString();
     case ScheduleRow::Notes: return row.notes;
     case ScheduleRow::Inflow: return amountText(row.inflow, locale);
     case ScheduleRow::Outflow: return amountText(row.outflow, locale);

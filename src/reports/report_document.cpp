@@ -1,6 +1,7 @@
 #include "reports/report_document.h"
 
 #include "i18n/translator.h"
+#include "i18n/date_texts.h"
 
 #include <QLocale>
 
@@ -20,7 +21,7 @@ QString tdmText(int id)
 
 QString monthText(const QDate &d)
 {
-    return QLocale().toString(d, QStringLiteral("MMMM, yyyy"));
+    return DateText(d, QStringLiteral("MMMM, yyyy"));
 }
 
 QString amount(Money m)
@@ -38,8 +39,7 @@ ReportDocument newDocument(const QString &title, const QString &period, const QD
     ReportDocument doc;
     doc.title = title;
     doc.period = period;
-    const QLocale locale;
-    doc.printed = locale.toString(printed.date(), QLocale::ShortFormat) + u' ' + locale.toString(printed.time(), QLocale::ShortFormat);
+    doc.printed = ShortDateTimeText(printed);
     doc.pageText = mainText(29131);
     doc.ofText = mainText(29132);
     return doc;
@@ -226,7 +226,7 @@ QString ReportDocument::pageFooter(int page, int pageCount) const
 
 QString ReportPeriodText(const QDate &fromDate, const QDate &toDate, const QString &searchText)
 {
-    QString text = fromDate.addDays(1) == toDate ? QLocale().toString(fromDate, QLocale::ShortFormat) : monthText(fromDate);
+    QString text = fromDate.addDays(1) == toDate ? ShortDateText(fromDate) : monthText(fromDate);
     if (!searchText.trimmed().isEmpty())
         text += QStringLiteral(", ") + mainText(29081) + QStringLiteral(" \"") + searchText.trimmed() + u'"';
     return text;
@@ -246,13 +246,12 @@ ReportDocument TransactionsReport(const TransactionTable &rows, const QString &p
                    {tdmText(30006), 1.3, true}, {tdmText(30007), 1.3, true}};
     doc.titlesOnEveryPage = true;
     doc.lines.reserve(static_cast<size_t>(rows.rowCount()) + 1);
-    const QLocale locale;
     Money in;
     Money out;
     int rowNumber = 0;
     for (int i = 0; i < rows.rowCount(); ++i) {
         const TransactionRow &r = rows.row(i);
-        addRow(doc, {locale.toString(r.tdate, QLocale::ShortFormat), r.name, r.notes, amount(r.inflow), amount(r.outflow)},
+        addRow(doc, {ShortDateText(r.tdate), r.name, r.notes, amount(r.inflow), amount(r.outflow)},
                rowNumber);
         in += r.inflow;
         out += r.outflow;

@@ -3,6 +3,7 @@
 #include "app/data_module.h"
 #include "ui/dialogs/transaction.h"
 #include "ui/main/table_models.h"
+#include "i18n/date_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,7 +117,7 @@ void TfmApproveTransactions::fillRow(QTreeWidgetItem *item, const TTransaction &
 {
     const QLocale locale;
     item->setText(ColSchedule, m_dm.GetScheduleNameById(t.AutoScheduleId));
-    item->setText(ColDate, locale.toString(t.Date, QLocale::ShortFormat));
+    item->setText(ColDate, ShortDateText(t.Date));
     item->setText(ColCategory, m_dm.GetCategoryNameById(0, t.Category));
     item->setText(ColIn, GridAmountText(t.AmountIn, locale));
     item->setText(ColOut, GridAmountText(t.AmountOut, locale));

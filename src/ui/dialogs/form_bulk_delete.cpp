@@ -1,6 +1,7 @@
 #include "ui/dialogs/form_bulk_delete.h"
 
 #include "model/clock.h"
+#include "ui/date_widgets.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -22,7 +23,7 @@ TfmBulkDelete::TfmBulkDelete(QWidget *parent)
     setObjectName(QStringLiteral("fmBulkDelete"));
     for (QDateEdit *picker : {DateTimePicker1, DateTimePicker2}) {
         picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        ShowInterfaceLanguageDates(picker);
     }
     Label2->setBuddy(DateTimePicker1);
     Label3->setBuddy(DateTimePicker2);

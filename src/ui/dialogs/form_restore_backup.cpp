@@ -1,6 +1,7 @@
 #include "ui/dialogs/form_restore_backup.h"
 
 #include "ui/dialogs/form_welcome.h"
+#include "i18n/date_texts.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -36,10 +37,9 @@ TfmRestoreBackup::TfmRestoreBackup(const QString &folder, const std::vector<TBac
     lvCopies->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvCopies->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lvCopies->setMinimumSize(520, 220);
-    const QLocale locale;
     for (const TBackupCopy &copy : copies) {
         auto *item = new QTreeWidgetItem(lvCopies, {QFileInfo(copy.FileName).fileName(),
-                                                    locale.toString(copy.Made, QLocale::ShortFormat)});
+                                                    ShortDateTimeText(copy.Made)});
         item->setData(0, Qt::UserRole, copy.FileName);
         item->setToolTip(0, QDir::toNativeSeparators(copy.FileName));
     }

@@ -4,6 +4,7 @@
 #include "ui/main/grid_view.h"
 #include "ui/main/search_box.h"
 #include "ui/main/table_models.h"
+#include "i18n/date_texts.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -141,9 +142,8 @@ bool TfmTransactionView::Open(const QDate &aFromDate, const QDate &aToDate, int 
         title = TranslatedText(GetTranslateSectionName(), 25005);
     else
         title = TranslatedText(QStringLiteral("TfmMain"), 29075);
-    const QLocale locale;
-    setWindowTitle(title + u' ' + locale.toString(fromDate, QLocale::ShortFormat) + QStringLiteral(" - ")
-                   + locale.toString(toDate, QLocale::ShortFormat));
+    setWindowTitle(title + u' ' + ShortDateText(fromDate) + QStringLiteral(" - ")
+                   + ShortDateText(toDate));
     grTransactionsView->setAccessibleName(windowTitle());
     std::unique_ptr<TransactionTable> rows = m_dm.GetTransactionView(fromDate, toDate, CategoryId, 0);
     if (!rows)

@@ -5,6 +5,7 @@
 #include "import/import_session.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/table_models.h"
+#include "i18n/date_texts.h"
 
 #include <QApplication>
 #include <QColor>
@@ -91,7 +92,7 @@ QVariant ImportListModel::data(const QModelIndex &index, int role) const
         case colAccount:
             return t.AccountName;
         case colDate:
-            return m_locale.toString(t.Date, QLocale::ShortFormat);
+            return ShortDateText(t.Date);
         case colCategory:
             return t.Category > 0 ? m_dm.GetCategoryNameById(0, t.Category) : unknownName();
         case colIn:

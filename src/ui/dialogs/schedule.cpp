@@ -7,6 +7,7 @@
 #include "ui/dialogs/transaction.h"
 #include "ui/main/calc_edit.h"
 #include "ui/main/grid_view.h"
+#include "ui/date_widgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,7 +31,7 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
     auto *edit = new QDateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    ShowInterfaceLanguageDates(edit);
     return edit;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/main/calc_edit.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/qt_colors.h"
+#include "ui/date_widgets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -88,7 +89,7 @@ TfmTransaction::TfmTransaction(Tdm &dm, QWidget *parent)
     edDate = new QDateEdit(this);
     edDate->setObjectName(QStringLiteral("edDate"));
     edDate->setCalendarPopup(true);
-    edDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    ShowInterfaceLanguageDates(edDate);
     row(laDate, "laDate", edDate, 1);
     cbCategory = new QComboBox(this);
     cbCategory->setObjectName(QStringLiteral("cbCategory"));

@@ -149,6 +149,14 @@ void TMainGrid::FitColumn(int logicalIndex)
     setColumnWidth(logicalIndex, std::max(10, widest + iconWidth + 4));
 }
 
+void TMainGrid::WidenToFit(int logicalIndex, const QString &text)
+{
+    const int needed = QFontMetrics(font()).horizontalAdvance(text)
+                       + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    if (columnWidth(logicalIndex) < needed)
+        setColumnWidth(logicalIndex, needed);
+}
+
 void TMainGrid::setWorkingModel(WorkingTableModel *model)
 {
     m_model = model;

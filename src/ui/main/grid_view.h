@@ -68,6 +68,8 @@ public:
 
     // Fits a column (logical index) to its title and the rows on screen.
     void FitColumn(int logicalIndex);
+    // Widens a column (logical index) so that `text` fits in it; a wider column stays.
+    void WidenToFit(int logicalIndex, const QString &text);
     // The column a title double-click at a header x position fits: the column left of the one
     // under the point 7 pixels to the right when both are the same, else that column.
     int ColumnToFitAt(int headerX) const;

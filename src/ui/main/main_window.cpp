@@ -15,6 +15,8 @@
 #include "ui/main/table_models.h"
 #include "ui/main/total_shape.h"
 #include "ui/dialogs/transaction.h"
+#include "i18n/date_texts.h"
+#include "ui/date_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,6 +189,12 @@ void TfmMain::PostTranslate()
             model->retranslate();
     if (paSideBar)
         FitSidebarWidth();
+    if (m_transactionsModel && m_scheduleModel)
+        FitDateColumns();
+    ShowInterfaceLanguageDates(mcActivityCalendar);
+    ShowInterfaceLanguageDates(edDate);
+    // The day's totals line is written from texts, not kept as a text of its own.
+    UpdateDayTotals();
     // Arabic and Hebrew read from right to left: mirror every window, dialogs opened later too.
     QGuiApplication::setLayoutDirection(
         TVavozozTranslator::LocaleForLanguage(GetTranslator().Language()).textDirection());
@@ -490,7 +498,7 @@ void TfmMain::UpdateDayTotals()
     else if (day == Today().addDays(-1))
         name = TranslatedText(GetTranslateSectionName(), 29125);
     else
-        name = locale.toString(day, QLocale::ShortFormat);
+        name = ShortDateText(day);
     laDailyTotalLabel->setText(QStringLiteral(" %1: ").arg(name));
     laDailyTotalLabelBottom->setText(laDailyTotalLabel->text());
     laDailyTotal->setText(QStringLiteral("%1: %2, %3: %4, %5: %6")

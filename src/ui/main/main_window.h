@@ -279,6 +279,7 @@ private:
     void UpdateCommandStates();
     // Sets the sidebar's fixed width from its contents in the current language.
     void FitSidebarWidth();
+    void FitDateColumns();
     // The import commands and dropping statement files on the window.
     void InitImport();
     // File commands (main_window_files.cpp).

@@ -14,6 +14,7 @@
 #include "ui/dialogs/form_view_transactions.h"
 #include "ui/dialogs/form_welcome.h"
 #include "ui/main/grid_view.h"
+#include "i18n/date_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +31,7 @@ QString fileText(int id)
 
 QString shortDate(const QDate &date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return ShortDateText(date);
 }
 
 } // namespace

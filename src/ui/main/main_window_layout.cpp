@@ -2,8 +2,11 @@
 
 #include "ui/main/main_window.h"
 
+#include "i18n/date_texts.h"
+
 #include "ui/main/calc_edit.h"
 #include "ui/main/grid_view.h"
+#include "ui/main/table_models.h"
 #include "ui/main/search_box.h"
 #include "ui/main/total_shape.h"
 
@@ -261,7 +264,6 @@ QWidget *TfmMain::CreateSidebar()
     mcActivityCalendar->setObjectName(QStringLiteral("mcActivityCalendar"));
     mcActivityCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     mcActivityCalendar->setGridVisible(false);
-    mcActivityCalendar->setFirstDayOfWeek(QLocale().firstDayOfWeek());
     // Weekends in the text colour: the calendar picks a period, it does not mark days.
     QTextCharFormat weekend;
     weekend.setForeground(palette().color(QPalette::Text));
@@ -301,6 +303,26 @@ void TfmMain::FitSidebarWidth()
     paSideBar->setFixedWidth(width);
 }
 
+void TfmMain::FitDateColumns()
+{
+    // Dates carry the language's month names (German "Sept." is wider than "Sep"): the date
+    // columns take the widest month's date.
+    const QFontMetrics metrics(grTransactions->font());
+    QString widest;
+    for (int month = 1; month <= 12; ++month) {
+        const QString text = ShortDateText(QDate(2026, month, 28));
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    }
+    const auto widen = [&widest](TMainGrid *grid, const WorkingTableModel *model, std::initializer_list<int> fields) {
+        for (int c = 0; c < model->columns().size(); ++c)
+            if (std::find(fields.begin(), fields.end(), model->columns().at(c).field) != fields.end())
+                grid->WidenToFit(c, widest);
+    };
+    widen(grTransactions, m_transactionsModel, {TransactionRow::Tdate});
+    widen(grSchedule, m_scheduleModel, {ScheduleRow::Tnext, ScheduleRow::Tend});
+}
+
 QWidget *TfmMain::CreateAddPanel()
 {
     pcAdd = new QStackedWidget(paSideBar);
@@ -338,7 +360,6 @@ QWidget *TfmMain::CreateAddPanel()
     edDate = new QDateEdit(tsAddTransaction);
     edDate->setObjectName(QStringLiteral("edDate"));
     edDate->setCalendarPopup(true);
-    edDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     label(laDate, "laDate", 1, edDate);
     cbCategory = new QComboBox(tsAddTransaction);
     cbCategory->setObjectName(QStringLiteral("cbCategory"));

@@ -8,6 +8,7 @@
 #include "reports/report_painter.h"
 #include "ui/main/overview_charts.h"
 #include "ui/main/search_box.h"
+#include "i18n/date_texts.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -127,7 +128,7 @@ void TfmMain::ExporttoCSV1Click()
     const QString alias = m_dm.CurrentBudgetFile ? m_dm.CurrentBudgetFile->Alias : QString();
     const QString proposed = QStringLiteral("%1 %2 %3")
                                  .arg(alias, reportText(categories ? 29084 : 29122),
-                                      QLocale().toString(month, QStringLiteral("yyyy MMMM")));
+                                      DateText(month, QStringLiteral("yyyy MMMM")));
 
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("ExportCsvDialog"));

@@ -2,6 +2,7 @@
 
 #include "i18n/translator.h"
 #include "ui/main/qt_colors.h"
+#include "i18n/date_texts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -95,7 +96,7 @@ void setButtonText(QAbstractButton *b, const QString &t)
 
 QString ChartMonthLabel(const QDate &month)
 {
-    return QLocale().toString(month, QStringLiteral("MMM,yy"));
+    return DateText(month, QStringLiteral("MMM,yy"));
 }
 
 // --- totals overview ---

@@ -5,6 +5,7 @@
 #include "model/clock.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/qt_colors.h"
+#include "i18n/date_texts.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -178,7 +179,7 @@ QString TransactionsModel::displayText(int row, int field) const
     const TransactionRow &r = m_rows.row(row);
     switch (field) {
     case TransactionRow::Tdate:
-        return m_locale.toString(r.tdate, QLocale::ShortFormat);
+        return ShortDateText(r.tdate);
     case TransactionRow::Inflow:
         return GridAmountText(r.inflow, m_locale);
     case TransactionRow::Outflow:
@@ -263,7 +264,7 @@ QString ScheduleModel::displayText(int row, int field) const
         const ScheduleRow &r = m_rows.row(row);
         const QString shown = ScheduleShownText(r, field, m_kinds, m_locale);
         const QDate date = field == ScheduleRow::Tnext ? r.tnext : r.tend;
-        return shown.isEmpty() || !date.isValid() ? QString() : m_locale.toString(date, QLocale::ShortFormat);
+        return shown.isEmpty() || !date.isValid() ? QString() : ShortDateText(date);
     }
     return ScheduleShownText(m_rows.row(row), field, m_kinds, m_locale);
 }
