@@ -1,9 +1,11 @@
 #include "support/case_names.h"
 #include "support/qt_printers.h"
 #include "ui/main/calc_edit.h"
+#include "ui/main/italic_text.h"
 #include "ui/main/qt_colors.h"
 #include "ui/main/search_box.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -99,6 +101,21 @@ TEST(CalcEdit, OperatorKeyOpensTheCalculatorWithThePendingOperation)
     QTest::keyClicks(line, QStringLiteral("3"));
     QTest::keyClick(line, '=');
     EXPECT_EQ(edit->value(), Money::fromWhole(15));
+}
+
+// A hint in a script the italic face lacks stays upright rather than turning into boxes; a
+// private-use character stands for such a script on any machine's fonts.
+TEST(SearchBox, HintIsItalicOnlyWhereTheItalicFaceDrawsIt)
+{
+    const QFont font = QApplication::font();
+    EXPECT_TRUE(ItalicWhereItDraws(font, QStringLiteral("Search...")).italic());
+    EXPECT_FALSE(ItalicWhereItDraws(font, QStringLiteral("Search \U0010FFFD")).italic());
+
+    TSearchBox box;
+    box.setHint(QStringLiteral("\U0010FFFD..."));
+    box.showHintIfEmpty();
+    EXPECT_TRUE(box.showsHint());
+    EXPECT_FALSE(box.font().italic());
 }
 
 TEST(SearchBox, HintIsGreyTextThatNeverFilters)

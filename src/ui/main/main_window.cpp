@@ -187,12 +187,12 @@ void TfmMain::PostTranslate()
                                      static_cast<WorkingTableModel *>(m_categoriesModel)})
         if (model)
             model->retranslate();
+    ShowInterfaceLanguageDates(mcActivityCalendar);
+    ShowInterfaceLanguageDates(edDate);
     if (paSideBar)
         FitSidebarWidth();
     if (m_transactionsModel && m_scheduleModel)
         FitDateColumns();
-    ShowInterfaceLanguageDates(mcActivityCalendar);
-    ShowInterfaceLanguageDates(edDate);
     // The day's totals line is written from texts, not kept as a text of its own.
     UpdateDayTotals();
     // Arabic and Hebrew read from right to left: mirror every window, dialogs opened later too.

@@ -301,6 +301,14 @@ void TfmMain::FitSidebarWidth()
     const int width = std::max({250, mcActivityCalendar->sizeHint().width() + 10,
                                 paSideBar->layout()->sizeHint().width()});
     paSideBar->setFixedWidth(width);
+    // Day names too wide for the calendar's columns (Arabic writes them whole) show as letters.
+    const QFontMetrics metrics(mcActivityCalendar->font());
+    int widestDay = 0;
+    for (int day = 1; day <= 7; ++day)
+        widestDay = std::max(widestDay, metrics.horizontalAdvance(
+                                            mcActivityCalendar->locale().standaloneDayName(day, QLocale::ShortFormat)));
+    mcActivityCalendar->setHorizontalHeaderFormat(7 * (widestDay + 8) > width - 10 ? QCalendarWidget::SingleLetterDayNames
+                                                                                    : QCalendarWidget::ShortDayNames);
 }
 
 void TfmMain::FitDateColumns()

@@ -1,5 +1,7 @@
 #include "ui/main/search_box.h"
 
+#include "ui/main/italic_text.h"
+
 #include <QKeyEvent>
 
 TSearchBox::TSearchBox(QWidget *parent)
@@ -46,8 +48,8 @@ void TSearchBox::setGrey(bool grey)
 {
     m_grey = grey;
     QFont f = font();
-    f.setItalic(grey);
-    setFont(f);
+    f.setItalic(false);
+    setFont(grey ? ItalicWhereItDraws(f, m_hint) : f);
     QPalette p = palette();
     p.setColor(QPalette::Text, grey ? p.color(QPalette::Disabled, QPalette::Text)
                                     : p.color(QPalette::Active, QPalette::WindowText));

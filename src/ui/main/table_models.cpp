@@ -1,11 +1,12 @@
 #include "ui/main/table_models.h"
 
+#include "i18n/date_texts.h"
 #include "i18n/translator.h"
 #include "model/business_model.h"
 #include "model/clock.h"
 #include "ui/main/grid_view.h"
+#include "ui/main/italic_text.h"
 #include "ui/main/qt_colors.h"
-#include "i18n/date_texts.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -208,11 +209,8 @@ QVariant TransactionsModel::extraData(int row, int column, int role) const
         return columns().at(column).field == TransactionRow::Name && !m_highlightedName.isEmpty()
                && r.name == m_highlightedName;
     case Qt::FontRole:
-        if (m_italicAutoRows && r.atid > 0) {
-            QFont f = QApplication::font();
-            f.setItalic(true);
-            return f;
-        }
+        if (m_italicAutoRows && r.atid > 0)
+            return ItalicWhereItDraws(QApplication::font(), displayText(row, columns().at(column).field));
         return {};
     default:
         return {};
