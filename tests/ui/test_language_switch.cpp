@@ -7,20 +7,24 @@
 #include "support/test_home.h"
 #include "ui/dialogs/schedule.h"
 #include "ui/main/main_window.h"
+#include "ui/main/overview_charts.h"
 #include "ui/main/search_box.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
+#include <QChartView>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 
 namespace {
@@ -155,4 +159,40 @@ TEST_F(LanguageSwitchTest, RenamesTheMainWindowAndWindowsOpenedAfterwards)
     for (const QDateEdit *picker : germanEditor.findChildren<QDateEdit *>())
         EXPECT_EQ(picker->calendarWidget()->locale().dayName(1), QStringLiteral("Montag"));
     EXPECT_EQ(DateText(QDate(2026, 12, 13), QStringLiteral("d MMMM yyyy")), QStringLiteral("13 Dezember 2026"));
+}
+
+// The month labels under the chart bars tell the twelve months apart in every language; short
+// names that are whole words (Arabic) would be cut to the same ellipsis.
+TEST_F(LanguageSwitchTest, ChartMonthLabelsAreShortAndDistinctInEveryLanguage)
+{
+    const QList<TMyLocaleInfo> languages = GetTranslator().GetAvailableLanguages();
+    ASSERT_GE(languages.size(), 27);
+    for (const TMyLocaleInfo &language : languages) {
+        GetTranslator().ChangeLanguage(language.CountryLanguage);
+        std::set<QString> labels;
+        for (int month = 1; month <= 12; ++month) {
+            const QString label = ChartMonthLabel(QDate(2026, month, 1));
+            EXPECT_LE(label.size(), 9) << language.CountryLanguage.toStdString() << ": " << label.toStdString();
+            labels.insert(label);
+        }
+        EXPECT_EQ(labels.size(), 12u) << language.CountryLanguage.toStdString();
+    }
+}
+
+// An empty year spans 0 to 1 on the value axis: its labels must still differ.
+TEST_F(LanguageSwitchTest, EmptyChartAxisLabelsDiffer)
+{
+    TfmMain window(*dm);
+    window.pcMain()->setCurrentIndex(TfmMain::tabOverview);
+    auto *view = window.findChild<QChartView *>(QStringLiteral("Chart2"));
+    ASSERT_NE(view, nullptr);
+    const QList<QAbstractAxis *> axes = view->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    const auto *axis = qobject_cast<const QValueAxis *>(axes.front());
+    ASSERT_NE(axis, nullptr);
+    const QByteArray format = axis->labelFormat().toLatin1();
+    std::set<QString> labels;
+    for (int i = 0; i < axis->tickCount(); ++i)
+        labels.insert(QString::asprintf(format.constData(), axis->min() + i * (axis->max() - axis->min()) / (axis->tickCount() - 1)));
+    EXPECT_EQ(labels.size(), static_cast<size_t>(axis->tickCount())) << format.constData();
 }

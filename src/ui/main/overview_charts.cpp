@@ -92,10 +92,26 @@ void setButtonText(QAbstractButton *b, const QString &t)
     b->setAccessibleName(t);
 }
 
+// Whole amounts on the value axis, unless its steps are smaller than one: an empty year spans
+// 0 to 1, and whole numbers would label it "0, 0, 0, 1, 1, 1".
+void labelAmounts(QValueAxis *axis)
+{
+    axis->applyNiceNumbers();
+    const qreal step = (axis->max() - axis->min()) / std::max(1, axis->tickCount() - 1);
+    axis->setLabelFormat(step >= 1 ? QStringLiteral("%.0f") : step >= 0.1 ? QStringLiteral("%.1f") : QStringLiteral("%.2f"));
+}
+
 } // namespace
 
 QString ChartMonthLabel(const QDate &month)
 {
+    // Languages whose short month names are whole words (Arabic "كانون الثاني") would have
+    // their labels cut to an ellipsis under the bars; they get the month's number instead.
+    const QLocale names = InterfaceLocale();
+    for (int m = 1; m <= 12; ++m) {
+        if (names.standaloneMonthName(m, QLocale::ShortFormat).size() > 6)
+            return DateText(month, QStringLiteral("M/yy"));
+    }
     return DateText(month, QStringLiteral("MMM,yy"));
 }
 
@@ -151,7 +167,6 @@ void TTotalsOverviewPage::fill(const std::vector<TotalsOverviewMonth> &months)
     auto *axisX = new QBarCategoryAxis(chart);
     axisX->append(labels);
     auto *axisY = new QValueAxis(chart);
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
 
@@ -225,7 +240,7 @@ void TTotalsOverviewPage::fill(const std::vector<TotalsOverviewMonth> &months)
         return;
     }
     axisY->setRange(low, high > low ? high : low + 1);
-    axisY->applyNiceNumbers();
+    labelAmounts(axisY);
 }
 
 // --- expenses pie ---
@@ -379,12 +394,11 @@ void TCategoryTrendChart::fill(const CategoryTrend &trend)
     axisX->append(labels);
     axisX->setLabelsAngle(-90);
     auto *axisY = new QValueAxis(c);
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
     c->addAxis(axisX, Qt::AlignBottom);
     c->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisX);
     series->attachAxis(axisY);
-    axisY->applyNiceNumbers();
+    labelAmounts(axisY);
 }
 
 // --- printing ---
