@@ -121,9 +121,11 @@ TEST_F(BudgetFileOperations, BackupRotationKeepsTheConfiguredNumberOfOlderCopies
 
 TEST_F(BudgetFileOperations, BackupsInTheSameSecondGetNumberedNames)
 {
-    dm->Storage().writeString(QStringLiteral("Backup\\Location"), home.path() + QStringLiteral("/b"));
-    dm->ReadBackupSettings(true);
     for (int attempt = 0; attempt < 5; ++attempt) {
+        // A folder per attempt: an attempt the clock cut short leaves copies of the next second's
+        // name behind, which would number the next attempt's copies on.
+        dm->Storage().writeString(QStringLiteral("Backup\\Location"), home.path() + QStringLiteral("/b") + QString::number(attempt));
+        dm->ReadBackupSettings(true);
         const QString second = Now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
         QStringList names;
         for (int i = 0; i < 3; ++i) {
