@@ -272,24 +272,37 @@ int ReadCSVTable(const TCSVConfig &config, const QString &aFileName, const QStri
     const CsvColumnRecogniser &words = CsvColumnRecogniser::BuiltIn();
     const bool typeColumn = !config.TwoAmountFields && isColumn(config.TypeField);
     auto account = TParsedAccount::Create(aFileName);
+    // Statements list many rows of one day in a row: a date text like the last row's is not
+    // read again. Reading it again would give the same day in the same order.
+    QString lastDateText;
+    QDate lastDate;
+    bool lastUnreadable = false;
+    bool haveLastDate = false;
     size_t i = 0;
     while (i < table.Rows.size() && callbacks.load(1, delivered)) {
         const CsvRows::Row row = table.Rows[i];
         auto t = std::make_unique<TParsedTransaction>(account);
         if (isColumn(config.DateField)) {
-            QDate date;
-            const DateOrderTracker::Outcome outcome = dates.Read(ExpandCompactDate(cell(row, config.DateField).toString()), date);
-            if (outcome == DateOrderTracker::Outcome::Restart) {
-                t.reset();
-                delivered = 0;
-                // The rows read again belong to a fresh account, as on the first pass.
-                account = TParsedAccount::Create(aFileName);
-                callbacks.reset();
-                i = 0;
-                continue;
+            const QStringView dateText = cell(row, config.DateField);
+            if (!haveLastDate || dateText != lastDateText) {
+                const DateOrderTracker::Outcome outcome = dates.Read(ExpandCompactDate(dateText.toString()), lastDate);
+                if (outcome == DateOrderTracker::Outcome::Restart) {
+                    t.reset();
+                    delivered = 0;
+                    haveLastDate = false;
+                    // The rows read again belong to a fresh account, as on the first pass.
+                    account = TParsedAccount::Create(aFileName);
+                    callbacks.reset();
+                    i = 0;
+                    continue;
+                }
+                lastDateText.resize(0);
+                lastDateText.append(dateText);
+                lastUnreadable = outcome == DateOrderTracker::Outcome::Unrecognised;
+                haveLastDate = true;
             }
-            t->SetDate(LocalMidnight(date));
-            t->DateUnreadable = outcome == DateOrderTracker::Outcome::Unrecognised;
+            t->SetDate(LocalMidnight(lastDate));
+            t->DateUnreadable = lastUnreadable;
         }
         const QStringView inText = isColumn(config.AmountInField) ? cell(row, config.AmountInField) : QStringView();
         const QStringView outText = config.TwoAmountFields && isColumn(config.AmountOutField)
