@@ -157,8 +157,8 @@ public:
     bool readTag(QString &tag)
     {
         for (;;) {
-            const qsizetype lt = m_buf.indexOf(u'<', m_pos);
-            const qsizetype gt = m_buf.indexOf(u'>', std::max(m_pos, m_noGtBefore));
+            const qsizetype lt = find(u'<', m_pos);
+            const qsizetype gt = find(u'>', std::max(m_pos, m_noGtBefore));
             if (gt >= 0 && (lt < 0 || gt < lt)) {
                 // Stray '>' before the next '<': drop through the last of them.
                 const qsizetype last = lt < 0 ? m_buf.lastIndexOf(u'>') : m_buf.lastIndexOf(u'>', lt);
@@ -192,7 +192,7 @@ public:
     QStringView readValue()
     {
         for (;;) {
-            const qsizetype lt = m_buf.indexOf(u'<', std::max(m_pos, m_noLtBefore));
+            const qsizetype lt = find(u'<', std::max(m_pos, m_noLtBefore));
             if (lt >= 0) {
                 const QStringView value = QStringView(m_buf).sliced(m_pos, lt - m_pos).trimmed();
                 m_pos = lt;
@@ -208,6 +208,20 @@ public:
     }
 
 private:
+    // m_buf.indexOf(c, from). Tags and values are short: the first characters are looked at
+    // here before the library's search is called.
+    qsizetype find(char16_t c, qsizetype from) const
+    {
+        const qsizetype n = m_buf.size();
+        const char16_t *d = reinterpret_cast<const char16_t *>(m_buf.constData());
+        const qsizetype nearEnd = std::min(n, from + 32);
+        for (qsizetype i = from; i < nearEnd; ++i) {
+            if (d[i] == c)
+                return i;
+        }
+        return nearEnd < n ? m_buf.indexOf(QChar(c), nearEnd) : -1;
+    }
+
     bool appendLine()
     {
         if (m_next >= m_lines.size())
