@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -81,14 +82,28 @@ const TagName kTags[] = {
     {u"FEES", Tag::Fees},
 };
 
-// The tag for an upper-cased name. A few dozen names: comparing lengths first is quicker than
-// hashing every tag of a large file.
+// The known names by length: a tag is compared with the few names of its length only, which
+// is quicker than hashing every tag of a large file.
+constexpr qsizetype kLongestTag = 16;
+
+const std::array<std::vector<TagName>, kLongestTag + 1> &tagsByLength()
+{
+    static const auto byLength = [] {
+        std::array<std::vector<TagName>, kLongestTag + 1> lists;
+        for (const TagName &t : kTags)
+            lists.at(static_cast<size_t>(t.name.size())).push_back(t);
+        return lists;
+    }();
+    return byLength;
+}
+
+// The tag for an upper-cased name.
 Tag lookupTag(QStringView upper)
 {
-    if (upper.isEmpty())
+    if (upper.isEmpty() || upper.size() > kLongestTag)
         return Tag::Other;
-    for (const TagName &t : kTags) {
-        if (t.name.size() == upper.size() && t.name.front() == upper.front() && t.name == upper)
+    for (const TagName &t : tagsByLength()[static_cast<size_t>(upper.size())]) {
+        if (t.name.front() == upper.front() && t.name == upper)
             return t.tag;
     }
     return Tag::Other;
