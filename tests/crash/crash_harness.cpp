@@ -2,7 +2,12 @@
 // budget file, and checks after every kill that nothing committed was lost and nothing was left
 // half-written.
 //
-//   tallowen_crash_harness --cli PATH [--trials N] [--scale small|full] [--only NAME,...] [--seed S]
+//   tallowen_crash_harness --cli PATH [--trials N] [--scale small|full] [--other-rows N]
+//                          [--only NAME,...] [--seed S]
+//
+// "--scale full" imports 100,000 rows into a file of 1,000,000 transactions and runs the other
+// operations on a file of 200,000; "--other-rows" sets the size of that second file (a long run of
+// every operation on the big file takes hours).
 //
 // For every operation the harness builds a budget file once, runs the operation to its end once
 // (which gives the state after it and its duration), and then for every trial copies the budget
@@ -510,11 +515,13 @@ int main(int argc, char *argv[])
     };
     const QString cli = option(QStringLiteral("--cli"), QString());
     if (cli.isEmpty()) {
-        std::fputs("usage: tallowen_crash_harness --cli PATH [--trials N] [--scale small|full] [--only NAME,...] [--seed S]\n", stderr);
+        std::fputs("usage: tallowen_crash_harness --cli PATH [--trials N] [--scale small|full] [--other-rows N]"
+                   " [--only NAME,...] [--seed S]\n", stderr);
         return 2;
     }
     const int trials = option(QStringLiteral("--trials"), QStringLiteral("3")).toInt();
-    const Scale scale = option(QStringLiteral("--scale"), QStringLiteral("small")) == u"full" ? kFull : kSmall;
+    Scale scale = option(QStringLiteral("--scale"), QStringLiteral("small")) == u"full" ? kFull : kSmall;
+    scale.otherRows = option(QStringLiteral("--other-rows"), QString::number(scale.otherRows)).toInt();
     const unsigned seed = option(QStringLiteral("--seed"), QStringLiteral("1")).toUInt();
     const QString onlyText = option(QStringLiteral("--only"), QString());
     const QStringList only = onlyText.isEmpty() ? QStringList() : onlyText.split(u',');

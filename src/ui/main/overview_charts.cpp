@@ -157,8 +157,11 @@ void TTotalsOverviewPage::fill(const std::vector<TotalsOverviewMonth> &months)
 {
     QChart *chart = m_view->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
+    // Removing an axis hands it back to the caller instead of deleting it.
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(text(29082));
 
     QStringList labels;
@@ -370,8 +373,10 @@ void TCategoryTrendChart::fill(const CategoryTrend &trend)
 {
     QChart *c = chart();
     c->removeAllSeries();
-    for (QAbstractAxis *axis : c->axes())
+    for (QAbstractAxis *axis : c->axes()) {
         c->removeAxis(axis);
+        delete axis;
+    }
     if (trend.points.empty())
         return;
     auto *series = new QLineSeries(c);
