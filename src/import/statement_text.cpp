@@ -1,5 +1,9 @@
 #include "import/statement_text.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -145,16 +149,43 @@ bool ReadStatementFile(const QString &fileName, StatementKind kind, QString &tex
     return true;
 }
 
+namespace {
+
+// The first '\n' or '\r' at or after `from`, else `n`. Four characters are tested at a time
+// for one below 0x0E (the line breaks are 0x0A and 0x0D), as most of a statement is not.
+qsizetype nextLineBreak(const char16_t *d, qsizetype from, qsizetype n)
+{
+    constexpr uint64_t kOnes = 0x0001000100010001ULL;
+    constexpr uint64_t kHighs = 0x8000800080008000ULL;
+    qsizetype i = from;
+    for (;;) {
+        while (i + 4 <= n) {
+            uint64_t w;
+            std::memcpy(&w, d + i, sizeof w);
+            if (((w - kOnes * 0x0E) & ~w & kHighs) != 0)
+                break;
+            i += 4;
+        }
+        const qsizetype end = std::min(n, i + 4);
+        for (; i < end; ++i) {
+            if (d[i] == u'\n' || d[i] == u'\r')
+                return i;
+        }
+        if (i >= n)
+            return n;
+    }
+}
+
+} // namespace
+
 std::vector<QStringView> SplitStatementLines(const QString &text)
 {
     std::vector<QStringView> lines;
     const QStringView all(text);
-    qsizetype start = 0;
     const qsizetype n = all.size();
     const char16_t *d = reinterpret_cast<const char16_t *>(text.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] != u'\n' && d[i] != u'\r')
-            continue;
+    qsizetype start = 0;
+    for (qsizetype i = nextLineBreak(d, 0, n); i < n; i = nextLineBreak(d, start, n)) {
         lines.push_back(all.sliced(start, i - start));
         if (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n')
             ++i;

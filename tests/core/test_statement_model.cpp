@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 QDateTime day(int y, int m, int d)
@@ -245,4 +247,36 @@ TEST(StatementText, LinesSplitAtEveryBreak)
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], u"b");
     EXPECT_EQ(lines[3], u"d");
+}
+
+TEST(StatementText, LinesSplitAtBreaksAnywhereAmongOtherControlAndHighCharacters)
+{
+    // Long texts whose breaks fall at every position, among tabs, form feeds and characters
+    // near the breaks' values, split as a character-by-character reading would.
+    const char16_t alphabet[] = {u'a', u'\n', u'\r', u'\t', u'\f', 0x0E, 0x7F, 0x800A, 0xFFFF, u'x', u'y', u'z'};
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        QString text;
+        const int length = static_cast<int>(random() % 64);
+        for (int i = 0; i < length; ++i)
+            text += QChar(alphabet[random() % std::size(alphabet)]);
+        std::vector<QString> expected;
+        QString line;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != u'\n' && text[i] != u'\r') {
+                line += text[i];
+                continue;
+            }
+            expected.push_back(line);
+            line.clear();
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        }
+        if (!line.isEmpty())
+            expected.push_back(line);
+        const auto lines = SplitStatementLines(text);
+        ASSERT_EQ(lines.size(), expected.size()) << round;
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i], expected[i]) << round;
+    }
 }
