@@ -167,9 +167,9 @@ public:
         return false;
     }
 
-    // The next tag, upper-cased without its brackets, in `tag`; false when the input ends
-    // before a complete tag.
-    bool readTag(QString &tag)
+    // The next tag, by its name between the brackets in any case, in `tag`; false when the
+    // input ends before a complete tag.
+    bool readTag(Tag &tag)
     {
         for (;;) {
             const qsizetype lt = find(u'<', m_pos);
@@ -193,11 +193,16 @@ public:
                     return false;
                 continue;
             }
-            tag.resize(gt - lt - 1);
-            const QChar *src = m_buf.constData() + lt + 1;
-            QChar *dst = tag.data();
-            for (qsizetype i = 0; i < tag.size(); ++i)
-                dst[i] = upperCased(src[i]);
+            // A name longer than every known one is none of them.
+            const qsizetype length = gt - lt - 1;
+            tag = Tag::Other;
+            if (length <= kLongestTag) {
+                char16_t upper[kLongestTag];
+                const QChar *src = m_buf.constData() + lt + 1;
+                for (qsizetype i = 0; i < length; ++i)
+                    upper[i] = upperCased(src[i]).unicode();
+                tag = lookupTag(QStringView(upper, length));
+            }
             m_pos = gt + 1;
             return true;
         }
@@ -285,15 +290,14 @@ private:
     {
         bool stopped = false;
         if (m_tokens.findBody()) {
-            QString tagText;
+            Tag tag = Tag::Other;
             for (;;) {
                 if (!m_cb.load(1, m_count)) {
                     stopped = true;
                     break;
                 }
-                if (!m_tokens.readTag(tagText))
+                if (!m_tokens.readTag(tag))
                     break;
-                const Tag tag = lookupTag(tagText);
                 const QStringView value = m_tokens.readValue();
                 while (!handle(tag, value)) {
                 }
