@@ -2,12 +2,13 @@
 // budget file, and checks after every kill that nothing committed was lost and nothing was left
 // half-written.
 //
-//   tallowen_crash_harness --cli PATH [--trials N] [--scale small|full] [--other-rows N]
+//   tallowen_crash_harness --cli PATH [--trials N] [--kills N] [--scale small|full] [--other-rows N]
 //                          [--only NAME,...] [--seed S]
 //
 // "--scale full" imports 100,000 rows into a file of 1,000,000 transactions and runs the other
 // operations on a file of 200,000; "--other-rows" sets the size of that second file (a long run of
-// every operation on the big file takes hours).
+// every operation on the big file takes hours). "--kills N" adds trials (up to four times
+// "--trials") until N of them were killed before the operation ended.
 //
 // For every operation the harness builds a budget file once, runs the operation to its end once
 // (which gives the state after it and its duration), and then for every trial copies the budget
@@ -252,7 +253,7 @@ public:
     }
 
     std::vector<Scenario> prepare(const QStringList &only);
-    bool run(const Scenario &scenario, int trials);
+    bool run(const Scenario &scenario, int trials, int minimumKills);
 
 private:
     struct CliRun {
@@ -416,7 +417,7 @@ std::vector<Scenario> Harness::prepare(const QStringList &only)
     return scenarios;
 }
 
-bool Harness::run(const Scenario &s, int trials)
+bool Harness::run(const Scenario &s, int trials, int minimumKills)
 {
     const QString budget = m_work + QStringLiteral("/trial.tlwf");
     const QStringList passwords = {s.password, s.passwordAfter};
@@ -435,19 +436,30 @@ bool Harness::run(const Scenario &s, int trials)
     const FileState before = inspect(budget, {s.password});
     if (!before.opened || !before.problem.isEmpty())
         qFatal("%s: the prepared file is not sound: %s", qPrintable(s.name), qPrintable(before.problem));
-    const CliRun full = runCli(budget, s, -1);
-    if (full.exitCode != 0)
-        qFatal("%s: the operation fails when not interrupted: %s", qPrintable(s.name), qPrintable(full.err));
+    // The duration is the median of three runs, so that one run slowed by other work on the
+    // machine does not push most kills past the end.
+    std::vector<qint64> durations;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            clean();
+        const CliRun full = runCli(budget, s, -1);
+        if (full.exitCode != 0)
+            qFatal("%s: the operation fails when not interrupted: %s", qPrintable(s.name), qPrintable(full.err));
+        durations.push_back(full.elapsedMs);
+    }
+    std::sort(durations.begin(), durations.end());
+    const qint64 duration = durations[1];
     const FileState after = s.restoredFrom.isEmpty() ? inspect(budget, {s.passwordAfter}) : inspect(s.restoredFrom, {});
     if (!after.problem.isEmpty())
         qFatal("%s: the finished operation leaves an unsound file: %s", qPrintable(s.name), qPrintable(after.problem));
     if (after.rows == before.rows && s.name != u"backup" && s.name != u"compact" && !s.name.endsWith(u"password"))
         qFatal("%s: the operation changed nothing; the harness would prove nothing", qPrintable(s.name));
 
-    std::uniform_int_distribution<qint64> delay(0, full.elapsedMs + full.elapsedMs / 10 + 5);
+    std::uniform_int_distribution<qint64> delay(0, duration + duration / 10 + 5);
     int failures = 0, killed = 0, endedBefore = 0, endedAfter = 0, staleJournals = 0;
     std::vector<qint64> killPoints;
-    for (int trial = 0; trial < trials; ++trial) {
+    int trial = 0;
+    for (; trial < trials || (killed < minimumKills && trial < 4 * trials); ++trial) {
         clean();
         const qint64 killAt = delay(m_random);
         const CliRun r = runCli(budget, s, killAt);
@@ -497,7 +509,7 @@ bool Harness::run(const Scenario &s, int trials)
     };
     std::printf("%-17s %5d trials, %5d killed (at %lld/%lld/%lld ms min/median/max of a %lld ms run),"
                 " %4d ended as before, %4d as after, %d stale journals, %d failed\n",
-                qPrintable(s.name), trials, killed, point(0), point(0.5), point(1), static_cast<long long>(full.elapsedMs),
+                qPrintable(s.name), trial, killed, point(0), point(0.5), point(1), static_cast<long long>(duration),
                 endedBefore, endedAfter, staleJournals, failures);
     std::fflush(stdout);
     return failures == 0;
@@ -515,11 +527,12 @@ int main(int argc, char *argv[])
     };
     const QString cli = option(QStringLiteral("--cli"), QString());
     if (cli.isEmpty()) {
-        std::fputs("usage: tallowen_crash_harness --cli PATH [--trials N] [--scale small|full] [--other-rows N]"
+        std::fputs("usage: tallowen_crash_harness --cli PATH [--trials N] [--kills N] [--scale small|full] [--other-rows N]"
                    " [--only NAME,...] [--seed S]\n", stderr);
         return 2;
     }
     const int trials = option(QStringLiteral("--trials"), QStringLiteral("3")).toInt();
+    const int minimumKills = option(QStringLiteral("--kills"), QStringLiteral("0")).toInt();
     Scale scale = option(QStringLiteral("--scale"), QStringLiteral("small")) == u"full" ? kFull : kSmall;
     scale.otherRows = option(QStringLiteral("--other-rows"), QString::number(scale.otherRows)).toInt();
     const unsigned seed = option(QStringLiteral("--seed"), QStringLiteral("1")).toUInt();
@@ -543,7 +556,7 @@ int main(int argc, char *argv[])
     std::printf("prepared %zu operations in %lld ms\n", scenarios.size(), static_cast<long long>(timer.elapsed()));
     bool ok = true;
     for (const Scenario &s : scenarios)
-        ok = harness.run(s, trials) && ok;
+        ok = harness.run(s, trials, minimumKills) && ok;
     if (!ok && !work.autoRemove())
         std::printf("files kept in %s\n", qPrintable(work.path()));
     std::printf("%s after %lld ms\n", ok ? "all trials passed" : "FAILURES", static_cast<long long>(timer.elapsed()));
