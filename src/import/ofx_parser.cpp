@@ -140,28 +140,96 @@ QChar upperCased(QChar c)
     return c.toUpper();
 }
 
+// Names, memos and securities repeat across the transactions of a statement: each distinct
+// text is made into a string once and shared. The table is bounded; when it fills up it starts
+// afresh, which costs sharing but never correctness.
+class SharedTexts
+{
+public:
+    // `text` with "&amp;" decoded when `decode` is set.
+    QString get(QStringView text, bool decode)
+    {
+        if (text.isEmpty())
+            return decode ? DecodeAmpersand(text.toString()) : text.toString();
+        if (m_slots.empty())
+            m_slots.resize(kSlots);
+        const size_t mask = kSlots - 1;
+        for (size_t i = qHash(text) & mask;; i = (i + 1) & mask) {
+            Slot &slot = m_slots[i];
+            if (slot.key.isNull()) {
+                if (m_used >= kSlots / 2) {
+                    std::fill(m_slots.begin(), m_slots.end(), Slot());
+                    m_used = 0;
+                    return get(text, decode);
+                }
+                ++m_used;
+                slot.key = text.toString();
+                slot.decode = decode;
+                slot.value = decode ? DecodeAmpersand(slot.key) : slot.key;
+                return slot.value;
+            }
+            if (slot.decode == decode && slot.key == text)
+                return slot.value;
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 16384;
+    struct Slot {
+        QString key;
+        QString value;
+        bool decode = false;
+    };
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
+
 struct AccountEntry {
     std::shared_ptr<TParsedAccount> account;
     std::vector<std::unique_ptr<TParsedTransaction>> transactions;
 };
 
-// Tags and their text from the body, one pair at a time. Lines are appended to one buffer
-// that is only compacted when most of it is consumed, and every search resumes where the last
-// one gave up, so a 10 MB line or a tag that never closes costs linear time.
+// The lines of a statement, from a list or straight from the text.
+class LineSource
+{
+public:
+    explicit LineSource(const std::vector<QStringView> &lines) : m_list(&lines) {}
+    explicit LineSource(QStringView text) : m_walker(text) {}
+
+    bool next(QStringView &line)
+    {
+        if (!m_list)
+            return m_walker.next(line);
+        if (m_next >= m_list->size())
+            return false;
+        line = (*m_list)[m_next++];
+        return true;
+    }
+
+private:
+    const std::vector<QStringView> *m_list = nullptr;
+    size_t m_next = 0;
+    StatementLineWalker m_walker;
+};
+
+// Tags and their text from the body, one pair at a time. The body reads as if its lines were
+// trimmed and joined into one text. Most tags and values lie within one line and are read
+// where they are; only one that runs on into the next line is copied into a buffer with it.
+// The buffer is only compacted when most of it is consumed, and every search resumes where
+// the last one gave up, so a 10 MB line or a tag that never closes costs linear time.
 class Tokenizer
 {
 public:
-    explicit Tokenizer(const std::vector<QStringView> &lines) : m_lines(lines) {}
+    explicit Tokenizer(LineSource &lines) : m_lines(lines) {}
 
     // Finds "<OFX>" (any case) and starts the body after it. False when there is none.
     bool findBody()
     {
-        for (; m_next < m_lines.size(); ++m_next) {
-            const qsizetype at = m_lines[m_next].indexOf(u"<OFX>", 0, Qt::CaseInsensitive);
+        for (QStringView line; m_lines.next(line);) {
+            const qsizetype at = line.indexOf(u"<OFX>", 0, Qt::CaseInsensitive);
             if (at < 0)
                 continue;
-            m_buf.append(m_lines[m_next].sliced(at + 5).trimmed());
-            ++m_next;
+            m_view = line.sliced(at + 5).trimmed();
             return true;
         }
         return false;
@@ -176,19 +244,19 @@ public:
             const qsizetype gt = find(u'>', std::max(m_pos, m_noGtBefore));
             if (gt >= 0 && (lt < 0 || gt < lt)) {
                 // Stray '>' before the next '<': drop through the last of them.
-                const qsizetype last = lt < 0 ? m_buf.lastIndexOf(u'>') : m_buf.lastIndexOf(u'>', lt);
+                const qsizetype last = lt < 0 ? m_view.lastIndexOf(u'>') : m_view.lastIndexOf(u'>', lt);
                 m_pos = last + 1;
                 continue;
             }
             if (lt < 0) {
-                m_pos = m_buf.size();
+                m_pos = m_view.size();
                 if (!appendLine())
                     return false;
                 continue;
             }
             if (gt < 0) {
                 m_pos = lt;
-                m_noGtBefore = m_buf.size();
+                m_noGtBefore = m_view.size();
                 if (!appendLine())
                     return false;
                 continue;
@@ -198,7 +266,7 @@ public:
             tag = Tag::Other;
             if (length <= kLongestTag) {
                 char16_t upper[kLongestTag];
-                const QChar *src = m_buf.constData() + lt + 1;
+                const QChar *src = m_view.data() + lt + 1;
                 for (qsizetype i = 0; i < length; ++i)
                     upper[i] = upperCased(src[i]).unicode();
                 tag = lookupTag(QStringView(upper, length));
@@ -214,60 +282,96 @@ public:
         for (;;) {
             const qsizetype lt = find(u'<', std::max(m_pos, m_noLtBefore));
             if (lt >= 0) {
-                const QStringView value = QStringView(m_buf).sliced(m_pos, lt - m_pos).trimmed();
+                const QStringView value = m_view.sliced(m_pos, lt - m_pos).trimmed();
                 m_pos = lt;
                 return value;
             }
-            m_noLtBefore = m_buf.size();
-            if (!appendLine()) {
-                const QStringView value = QStringView(m_buf).sliced(m_pos).trimmed();
-                m_pos = m_buf.size();
+            m_noLtBefore = m_view.size();
+            // A value that ends its line, with a tag or nothing after it (as most SGML values
+            // do), needs no joining.
+            if (const QStringView *following = peekLine(); !following || following->front() == u'<') {
+                const QStringView value = m_view.sliced(m_pos).trimmed();
+                m_pos = m_view.size();
                 return value;
             }
+            appendLine();
         }
     }
 
 private:
-    // m_buf.indexOf(c, from). Tags and values are short: the first characters are looked at
+    // m_view.indexOf(c, from). Tags and values are short: the first characters are looked at
     // here before the library's search is called.
     qsizetype find(char16_t c, qsizetype from) const
     {
-        const qsizetype n = m_buf.size();
-        const char16_t *d = reinterpret_cast<const char16_t *>(m_buf.constData());
+        const qsizetype n = m_view.size();
+        const char16_t *d = m_view.utf16();
         const qsizetype nearEnd = std::min(n, from + 32);
         for (qsizetype i = from; i < nearEnd; ++i) {
             if (d[i] == c)
                 return i;
         }
-        return nearEnd < n ? m_buf.indexOf(QChar(c), nearEnd) : -1;
+        return nearEnd < n ? m_view.indexOf(QChar(c), nearEnd) : -1;
     }
 
+    // The next line that is not empty once trimmed, trimmed; null at the end of the input.
+    const QStringView *peekLine()
+    {
+        if (m_hasPeeked)
+            return &m_peeked;
+        for (QStringView line; m_lines.next(line);) {
+            m_peeked = line.trimmed();
+            if (!m_peeked.isEmpty()) {
+                m_hasPeeked = true;
+                return &m_peeked;
+            }
+        }
+        return nullptr;
+    }
+
+    // Joins the next line to what is left unread. False at the end of the input.
     bool appendLine()
     {
-        if (m_next >= m_lines.size())
+        const QStringView *line = peekLine();
+        if (!line)
             return false;
-        if (m_pos > 4096 && m_pos > m_buf.size() / 2) {
-            m_buf.remove(0, m_pos);
+        m_hasPeeked = false;
+        if (m_pos >= m_view.size()) {
+            // Nothing left unread: the line is read where it lies.
+            m_view = *line;
+            m_pos = 0;
+            m_noGtBefore = 0;
+            m_noLtBefore = 0;
+            return true;
+        }
+        const bool joined = m_view.data() == m_buf.constData() && m_view.size() == m_buf.size();
+        if (!joined || (m_pos > 4096 && m_pos > m_buf.size() / 2)) {
+            if (joined)
+                m_buf.remove(0, m_pos);
+            else
+                m_buf = m_view.sliced(m_pos).toString();
             m_noGtBefore = std::max<qsizetype>(0, m_noGtBefore - m_pos);
             m_noLtBefore = std::max<qsizetype>(0, m_noLtBefore - m_pos);
             m_pos = 0;
         }
-        m_buf.append(m_lines[m_next++].trimmed());
+        m_buf.append(*line);
+        m_view = m_buf;
         return true;
     }
 
-    const std::vector<QStringView> &m_lines;
-    size_t m_next = 0;
-    QString m_buf;
+    LineSource &m_lines;
+    QStringView m_peeked;
+    bool m_hasPeeked = false;
+    QStringView m_view; // the text being read: a line of the input, or m_buf
+    QString m_buf;      // lines joined because a tag or value runs from one into the next
     qsizetype m_pos = 0;
-    qsizetype m_noGtBefore = 0; // no '>' in the buffer before this index (from m_pos on)
+    qsizetype m_noGtBefore = 0; // no '>' in the view before this index (from m_pos on)
     qsizetype m_noLtBefore = 0;
 };
 
 class OfxReader
 {
 public:
-    OfxReader(const std::vector<QStringView> &lines, QString fileName, const TImportCallbacks &cb)
+    OfxReader(LineSource &lines, QString fileName, const TImportCallbacks &cb)
         : m_tokens(lines), m_fileName(std::move(fileName)), m_cb(cb)
     {
     }
@@ -496,11 +600,11 @@ private:
         case Tag::TrnAmt:
         case Tag::Total: assign(m_fields.amount, value); break;
         case Tag::FitId: m_fields.reference = value.toString(); break;
-        case Tag::Name: m_fields.name = DecodeAmpersand(value.toString()); break;
-        case Tag::Memo: m_fields.memo = DecodeAmpersand(value.toString()); break;
+        case Tag::Name: m_fields.name = m_texts.get(value, true); break;
+        case Tag::Memo: m_fields.memo = m_texts.get(value, true); break;
         case Tag::CheckNum: m_fields.checkNum = value.toString(); break;
-        case Tag::UniqueId: m_fields.securityId = value.toString(); break;
-        case Tag::UniqueIdType: m_fields.securityName = value.toString(); break;
+        case Tag::UniqueId: m_fields.securityId = m_texts.get(value, false); break;
+        case Tag::UniqueIdType: m_fields.securityName = m_texts.get(value, false); break;
         case Tag::Units: assign(m_fields.units, value); break;
         case Tag::UnitPrice: assign(m_fields.unitPrice, value); break;
         case Tag::Markup: assign(m_fields.markup, value); break;
@@ -520,6 +624,7 @@ private:
     QString m_lastStamp;
     QDateTime m_lastDate;
     QString m_lastType;
+    SharedTexts m_texts;
     bool m_inStatement = false;
     bool m_inTransaction = false;
     bool m_inLedgerBalance = false;
@@ -560,7 +665,9 @@ int TOFXParser::ParseFile(const QString &filename, const TImportCallbacks &callb
     QString text;
     if (!ReadStatementFile(filename, StatementKind::Ofx, text))
         throw StatementFileError(QStringLiteral("Cannot read %1").arg(filename));
-    return ParseLines(SplitStatementLines(text), QFileInfo(filename).fileName(), callbacks);
+    LineSource lines{QStringView(text)};
+    OfxReader reader(lines, QFileInfo(filename).fileName(), callbacks);
+    return reader.run();
 }
 
 int TOFXParser::ParseStrings(const QStringList &list, const QString &filename,
@@ -573,7 +680,8 @@ int TOFXParser::ParseStrings(const QStringList &list, const QString &filename,
 int TOFXParser::ParseLines(const std::vector<QStringView> &lines, const QString &filename,
                            const TImportCallbacks &callbacks)
 {
-    OfxReader reader(lines, filename, callbacks);
+    LineSource source(lines);
+    OfxReader reader(source, filename, callbacks);
     return reader.run();
 }
 

@@ -178,20 +178,25 @@ qsizetype nextLineBreak(const char16_t *d, qsizetype from, qsizetype n)
 
 } // namespace
 
+bool StatementLineWalker::next(QStringView &line)
+{
+    const qsizetype n = m_text.size();
+    if (m_start >= n)
+        return false;
+    const char16_t *d = m_text.utf16();
+    qsizetype i = nextLineBreak(d, m_start, n);
+    line = m_text.sliced(m_start, i - m_start);
+    if (i < n && d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+        ++i;
+    m_start = i + 1;
+    return true;
+}
+
 std::vector<QStringView> SplitStatementLines(const QString &text)
 {
     std::vector<QStringView> lines;
-    const QStringView all(text);
-    const qsizetype n = all.size();
-    const char16_t *d = reinterpret_cast<const char16_t *>(text.constData());
-    qsizetype start = 0;
-    for (qsizetype i = nextLineBreak(d, 0, n); i < n; i = nextLineBreak(d, start, n)) {
-        lines.push_back(all.sliced(start, i - start));
-        if (d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.push_back(all.sliced(start));
+    StatementLineWalker walker(text);
+    for (QStringView line; walker.next(line);)
+        lines.push_back(line);
     return lines;
 }

@@ -19,3 +19,17 @@ bool ReadStatementFile(const QString &fileName, StatementKind kind, QString &tex
 
 // The lines of `text` (split at CR LF, LF or CR) as views into it.
 std::vector<QStringView> SplitStatementLines(const QString &text);
+
+// The same lines one at a time, for a reader that looks at each line once and need not hold a
+// list of all of them. `text` must outlive the walk.
+class StatementLineWalker
+{
+public:
+    explicit StatementLineWalker(QStringView text = {}) : m_text(text) {}
+    // The next line in `line`; false after the last one.
+    bool next(QStringView &line);
+
+private:
+    QStringView m_text;
+    qsizetype m_start = 0;
+};
