@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -219,127 +221,242 @@ QJsonObject toJson(const TParsedTransaction &t)
     return o;
 }
 
-// Writes `text` as a JSON string, escaped as QJsonDocument does.
-void appendJsonString(QByteArray &out, const QString &text)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    const QByteArray utf8 = text.toUtf8();
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-}
-
-// Money::toPlainString() as JSON string bytes: "-1234.50", four decimals when there are
-// fractions of a cent.
-void appendJsonAmount(QByteArray &out, Money m)
-{
-    const int64_t units = m.units();
-    const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
-    const uint64_t whole = magnitude / Money::Scale;
-    const uint64_t fraction = magnitude % Money::Scale;
-    out += '"';
-    if (units < 0)
-        out += '-';
-    out += QByteArray::number(whole);
-    out += '.';
-    const bool exact = m.hasSubCents();
-    const uint64_t shown = exact ? fraction : fraction / 100;
-    for (uint64_t div = exact ? 1000 : 10; div > 0; div /= 10)
-        out += static_cast<char>('0' + shown / div % 10);
-    out += '"';
-}
-
 bool hasSurrogate(const QString &text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
 }
 
+// Writes one line of `parse` output straight into the output's bytes: room for the longest
+// line the texts can make is set aside first, and what is left over is given back at the end.
+class ParseLineWriter
+{
+public:
+    ParseLineWriter(QByteArray &out, qsizetype room) : m_out(out)
+    {
+        const qsizetype start = out.size();
+        // Grown by doubling, as appending would.
+        if (out.capacity() < start + room)
+            out.reserve(std::max(start + room, 2 * out.capacity()));
+        out.resize(start + room);
+        m_p = out.data() + start;
+    }
+    ~ParseLineWriter() { m_out.resize(m_p - m_out.constData()); }
+    ParseLineWriter(const ParseLineWriter &) = delete;
+    ParseLineWriter &operator=(const ParseLineWriter &) = delete;
+
+    // The room a string of `size` UTF-16 characters may need: "\u00XX" for a control.
+    static qsizetype roomFor(qsizetype size) { return 2 + 6 * size; }
+
+    void raw(std::string_view s)
+    {
+        std::memcpy(m_p, s.data(), s.size());
+        m_p += s.size();
+    }
+
+    void bytes(const QByteArray &s)
+    {
+        std::memcpy(m_p, s.constData(), static_cast<size_t>(s.size()));
+        m_p += s.size();
+    }
+
+    // `text` as a JSON string, UTF-8, escaped as QJsonDocument does. The text holds no
+    // surrogates (those lines take the document's road).
+    void string(QStringView text)
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        *m_p++ = '"';
+        for (const QChar qc : text) {
+            const char16_t c = qc.unicode();
+            if (c >= 0x80) {
+                if (c < 0x800) {
+                    *m_p++ = static_cast<char>(0xC0 | (c >> 6));
+                } else {
+                    *m_p++ = static_cast<char>(0xE0 | (c >> 12));
+                    *m_p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                }
+                *m_p++ = static_cast<char>(0x80 | (c & 0x3F));
+                continue;
+            }
+            switch (c) {
+            case u'"': raw("\\\""); break;
+            case u'\\': raw("\\\\"); break;
+            case u'\b': raw("\\b"); break;
+            case u'\f': raw("\\f"); break;
+            case u'\n': raw("\\n"); break;
+            case u'\r': raw("\\r"); break;
+            case u'\t': raw("\\t"); break;
+            default:
+                if (c < 0x20) {
+                    raw("\\u00");
+                    *m_p++ = kHex[c >> 4];
+                    *m_p++ = kHex[c & 0xF];
+                } else {
+                    *m_p++ = static_cast<char>(c);
+                }
+            }
+        }
+        *m_p++ = '"';
+    }
+
+    void number(uint64_t v)
+    {
+        char digits[20];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        while (n > 0)
+            *m_p++ = digits[--n];
+    }
+
+    void number(int v)
+    {
+        if (v < 0)
+            *m_p++ = '-';
+        number(static_cast<uint64_t>(v < 0 ? -static_cast<int64_t>(v) : v));
+    }
+
+    // Money::toPlainString() as a JSON string: "-1234.50", four decimals when there are
+    // fractions of a cent.
+    void amount(Money m)
+    {
+        const int64_t units = m.units();
+        const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+        const uint64_t fraction = magnitude % Money::Scale;
+        *m_p++ = '"';
+        if (units < 0)
+            *m_p++ = '-';
+        number(magnitude / Money::Scale);
+        *m_p++ = '.';
+        const bool exact = m.hasSubCents();
+        const uint64_t shown = exact ? fraction : fraction / 100;
+        for (uint64_t div = exact ? 1000 : 10; div > 0; div /= 10)
+            *m_p++ = static_cast<char>('0' + shown / div % 10);
+        *m_p++ = '"';
+    }
+
+    // The next key in QJsonObject's order, which is sorted.
+    void key(std::string_view name, bool first = false)
+    {
+        raw(first ? std::string_view("\"") : std::string_view(",\""));
+        raw(name);
+        raw("\":");
+    }
+
+private:
+    QByteArray &m_out;
+    char *m_p = nullptr;
+};
+
+// What repeats from row to row of one statement, written once: the account's text (its label
+// is formatted anew on every call) and the date.
+struct ParseLineCache {
+    QString accountId, accountName, accountRawType;
+    bool hasAccount = false;
+    bool accountKnown = false;
+    QString account;
+    QByteArray accountJson;
+    QDate day;
+    QByteArray dateJson;
+};
+
+// Keeps the account's text as `toJson` gives it, and as JSON unless it holds surrogates.
+void updateAccount(const TParsedTransaction &t, ParseLineCache &cache)
+{
+    const TParsedAccount *a = t.Account().get();
+    if (cache.accountKnown && cache.hasAccount == (a != nullptr)
+        && (!a || (a->AccountID == cache.accountId && a->AccountName == cache.accountName
+                   && a->AccountRawType == cache.accountRawType)))
+        return;
+    cache.accountKnown = true;
+    cache.hasAccount = a != nullptr;
+    cache.accountId = a ? a->AccountID : QString();
+    cache.accountName = a ? a->AccountName : QString();
+    cache.accountRawType = a ? a->AccountRawType : QString();
+    cache.account = a && !a->AccountLabel().isEmpty() ? a->AccountLabel() : t.AccountName();
+    cache.accountJson.clear();
+    if (!hasSurrogate(cache.account)) {
+        ParseLineWriter w(cache.accountJson, ParseLineWriter::roomFor(cache.account.size()));
+        w.string(cache.account);
+    }
+}
+
 // One line of `parse` output, the same text QJsonDocument writes for toJson(t), without building
 // a document per row. Rows of investment accounts (and texts with surrogates, whose escaping is
 // the document's business) take the document's road.
-void appendParseLine(QByteArray &out, const TParsedTransaction &t)
+void appendParseLine(QByteArray &out, const TParsedTransaction &t, ParseLineCache &cache)
 {
-    const QString account = t.Account() && !t.Account()->AccountLabel().isEmpty()
-        ? t.Account()->AccountLabel() : t.AccountName();
+    updateAccount(t, cache);
     const bool investment = !t.InvestmentAction.isEmpty() || !t.SecurityName.isEmpty() || !t.SecurityID.isEmpty();
-    if (investment || hasSurrogate(account) || hasSurrogate(t.Payee) || hasSurrogate(t.Memo)
+    if (investment || cache.accountJson.isEmpty() || hasSurrogate(t.Payee) || hasSurrogate(t.Memo)
         || hasSurrogate(t.Reference) || hasSurrogate(t.CheckNum) || hasSurrogate(t.RawCategory)
         || hasSurrogate(t.TransType)) {
         out += QJsonDocument(toJson(t)).toJson(QJsonDocument::Compact);
         out += '\n';
         return;
     }
-    // Keys in QJsonObject's order, which is sorted.
-    const auto key = [&out](const char *name) {
-        out += out.endsWith('{') ? "\"" : ",\"";
-        out += name;
-        out += "\":";
-    };
-    out += '{';
-    key("account");
-    appendJsonString(out, account);
-    key("accountType");
-    out += QByteArray::number(t.AccountType());
-    if (t.AmountUnreadable) {
-        key("amountUnreadable");
-        out += "true";
+    if (!t.Date().isValid()) {
+        cache.dateJson = "\"\"";
+        cache.day = QDate();
+    } else if (const QDate day = t.Date().date(); day != cache.day || cache.dateJson.isEmpty()) {
+        cache.day = day;
+        cache.dateJson.clear();
+        const QString text = DateToSql(day);
+        ParseLineWriter w(cache.dateJson, ParseLineWriter::roomFor(text.size()));
+        w.string(text);
     }
-    key("category");
-    appendJsonString(out, t.RawCategory);
-    key("checkNumber");
-    appendJsonString(out, t.CheckNum);
-    key("date");
-    appendJsonString(out, t.Date().isValid() ? DateToSql(t.Date().date()) : QString());
-    key("in");
-    appendJsonAmount(out, t.AmountIn);
-    key("memo");
-    appendJsonString(out, t.Memo);
-    key("out");
-    appendJsonAmount(out, t.AmountOut);
-    key("payee");
-    appendJsonString(out, t.Payee);
-    key("reference");
-    appendJsonString(out, t.Reference);
-    key("row");
-    out += QByteArray::number(t.Row);
+    // Fixed keys, numbers and amounts fit in 400 bytes.
+    const qsizetype room = 400 + cache.accountJson.size() + cache.dateJson.size()
+        + ParseLineWriter::roomFor(t.RawCategory.size() + t.CheckNum.size() + t.Memo.size()
+                                   + t.Payee.size() + t.Reference.size() + t.TransType.size());
+    ParseLineWriter w(out, room);
+    w.raw("{");
+    w.key("account", true);
+    w.bytes(cache.accountJson);
+    w.key("accountType");
+    w.number(t.AccountType());
+    if (t.AmountUnreadable) {
+        w.key("amountUnreadable");
+        w.raw("true");
+    }
+    w.key("category");
+    w.string(t.RawCategory);
+    w.key("checkNumber");
+    w.string(t.CheckNum);
+    w.key("date");
+    w.bytes(cache.dateJson);
+    w.key("in");
+    w.amount(t.AmountIn);
+    w.key("memo");
+    w.string(t.Memo);
+    w.key("out");
+    w.amount(t.AmountOut);
+    w.key("payee");
+    w.string(t.Payee);
+    w.key("reference");
+    w.string(t.Reference);
+    w.key("row");
+    w.number(t.Row);
     if (t.SplitPart) {
-        key("splitAmount");
-        appendJsonAmount(out, t.SplitAmount());
+        w.key("splitAmount");
+        w.amount(t.SplitAmount());
     }
     if (t.SplitParent) {
-        key("splitParent");
-        out += "true";
+        w.key("splitParent");
+        w.raw("true");
     }
     if (t.SplitPart) {
-        key("splitPart");
-        out += "true";
+        w.key("splitPart");
+        w.raw("true");
     }
     if (!t.TransType.isEmpty()) {
-        key("transType");
-        appendJsonString(out, t.TransType);
+        w.key("transType");
+        w.string(t.TransType);
     }
-    key("type");
-    out += QByteArray::number(t.TransactionType);
-    out += "}\n";
+    w.key("type");
+    w.number(t.TransactionType);
+    w.raw("}\n");
 }
 
 int runParse(CliContext &ctx, CommandArgs &args)
@@ -353,10 +470,11 @@ int runParse(CliContext &ctx, CommandArgs &args)
     const QString kind = DetectStatementKind(o.file);
     const bool mayStartOver = kind == u"CSV" || kind == u"QIF";
     QByteArray lines;
+    ParseLineCache cache;
     int unreadable = 0;
     TImportCallbacks callbacks;
     callbacks.View = [&](std::unique_ptr<TParsedTransaction> t) {
-        appendParseLine(lines, *t);
+        appendParseLine(lines, *t, cache);
         unreadable += t->AmountUnreadable ? 1 : 0;
         if (!mayStartOver && lines.size() > (1 << 20)) {
             ctx.writeRaw(lines);
