@@ -2,13 +2,14 @@
 // budget file, and checks after every kill that nothing committed was lost and nothing was left
 // half-written.
 //
-//   tallowen_crash_harness --cli PATH [--trials N] [--kills N] [--scale small|full] [--other-rows N]
-//                          [--only NAME,...] [--seed S]
+//   tallowen_crash_harness --cli PATH [--trials N] [--kills N] [--minutes M] [--scale small|full]
+//                          [--other-rows N] [--only NAME,...] [--seed S]
 //
 // "--scale full" imports 100,000 rows into a file of 1,000,000 transactions and runs the other
 // operations on a file of 200,000; "--other-rows" sets the size of that second file (a long run of
 // every operation on the big file takes hours). "--kills N" adds trials (up to four times
-// "--trials") until N of them were killed before the operation ended.
+// "--trials") until N of them were killed before the operation ended; "--minutes M" starts no
+// further trial of an operation once its trials have run for M minutes (and says so).
 //
 // For every operation the harness builds a budget file once, runs the operation to its end once
 // (which gives the state after it and its duration), and then for every trial copies the budget
@@ -157,20 +158,23 @@ QByteArray fingerprint(Database &db)
 }
 
 // The month sums kept by triggers against a recomputation from the transactions: the number of
-// months or categories that differ.
+// months or categories that differ. The transactions are read once, into a temporary table.
 int64_t monthSumDifferences(Database &db)
 {
     const QString ym = QStringLiteral("(CAST(substr(tdate, 1, 4) AS INTEGER) * 12 + CAST(substr(tdate, 6, 2) AS INTEGER) - 1)");
-    const QString totals = QStringLiteral("SELECT %1 AS ym, catid, count(*) AS n, sum(ifnull(inflow, 0)) AS i, sum(ifnull(outflow, 0)) AS o"
-                                          " FROM transactions WHERE tdate IS NOT NULL GROUP BY 1, 2").arg(ym);
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.recomputed"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE recomputed AS SELECT %1 AS ym, catid, count(*) AS n, sum(ifnull(inflow, 0)) AS i,"
+                           " sum(ifnull(outflow, 0)) AS o FROM transactions WHERE tdate IS NOT NULL GROUP BY 1, 2").arg(ym));
+    const QString totals = QStringLiteral("SELECT ym, catid, n, i, o FROM temp.recomputed");
     const QString kept = QStringLiteral("SELECT ym, catid, tcount, inflow, outflow FROM monthtotals WHERE tcount <> 0");
-    const QString balance = QStringLiteral("SELECT %1 AS ym, sum(ifnull(inflow, 0)) AS i, sum(ifnull(outflow, 0)) AS o"
-                                           " FROM transactions WHERE tdate IS NOT NULL GROUP BY 1 HAVING i <> 0 OR o <> 0").arg(ym);
+    const QString balance = QStringLiteral("SELECT ym, sum(i) AS i, sum(o) AS o FROM temp.recomputed GROUP BY 1 HAVING i <> 0 OR o <> 0");
     const QString keptBalance = QStringLiteral("SELECT ym, inflow, outflow FROM monthbalance WHERE inflow <> 0 OR outflow <> 0");
-    return queryInt(db, QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(totals, kept))
-         + queryInt(db, QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(kept, totals))
-         + queryInt(db, QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(balance, keptBalance))
-         + queryInt(db, QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(keptBalance, balance));
+    const int64_t differences = queryInt(db, QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(totals, kept))
+                              + queryInt(db, QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(kept, totals))
+                              + queryInt(db, QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(balance, keptBalance))
+                              + queryInt(db, QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(keptBalance, balance));
+    db.exec(QStringLiteral("DROP TABLE temp.recomputed"));
+    return differences;
 }
 
 // What an interrupted write may leave beside a budget file, and what opening it must clear away.
@@ -253,7 +257,7 @@ public:
     }
 
     std::vector<Scenario> prepare(const QStringList &only);
-    bool run(const Scenario &scenario, int trials, int minimumKills);
+    bool run(const Scenario &scenario, int trials, int minimumKills, int minutes);
 
 private:
     struct CliRun {
@@ -417,7 +421,7 @@ std::vector<Scenario> Harness::prepare(const QStringList &only)
     return scenarios;
 }
 
-bool Harness::run(const Scenario &s, int trials, int minimumKills)
+bool Harness::run(const Scenario &s, int trials, int minimumKills, int minutes)
 {
     const QString budget = m_work + QStringLiteral("/trial.tlwf");
     const QStringList passwords = {s.password, s.passwordAfter};
@@ -458,8 +462,15 @@ bool Harness::run(const Scenario &s, int trials, int minimumKills)
     std::uniform_int_distribution<qint64> delay(0, duration + duration / 10 + 5);
     int failures = 0, killed = 0, endedBefore = 0, endedAfter = 0, staleJournals = 0;
     std::vector<qint64> killPoints;
+    QElapsedTimer clock;
+    clock.start();
+    bool outOfTime = false;
     int trial = 0;
     for (; trial < trials || (killed < minimumKills && trial < 4 * trials); ++trial) {
+        if (minutes > 0 && clock.elapsed() > minutes * 60000LL) {
+            outOfTime = true;
+            break;
+        }
         clean();
         const qint64 killAt = delay(m_random);
         const CliRun r = runCli(budget, s, killAt);
@@ -508,9 +519,9 @@ bool Harness::run(const Scenario &s, int trials, int minimumKills)
         return killPoints.empty() ? 0LL : static_cast<long long>(killPoints[size_t(q * double(killPoints.size() - 1))]);
     };
     std::printf("%-17s %5d trials, %5d killed (at %lld/%lld/%lld ms min/median/max of a %lld ms run),"
-                " %4d ended as before, %4d as after, %d stale journals, %d failed\n",
+                " %4d ended as before, %4d as after, %d stale journals, %d failed%s\n",
                 qPrintable(s.name), trial, killed, point(0), point(0.5), point(1), static_cast<long long>(duration),
-                endedBefore, endedAfter, staleJournals, failures);
+                endedBefore, endedAfter, staleJournals, failures, outOfTime ? " (stopped by --minutes)" : "");
     std::fflush(stdout);
     return failures == 0;
 }
@@ -527,12 +538,13 @@ int main(int argc, char *argv[])
     };
     const QString cli = option(QStringLiteral("--cli"), QString());
     if (cli.isEmpty()) {
-        std::fputs("usage: tallowen_crash_harness --cli PATH [--trials N] [--kills N] [--scale small|full] [--other-rows N]"
+        std::fputs("usage: tallowen_crash_harness --cli PATH [--trials N] [--kills N] [--minutes M] [--scale small|full] [--other-rows N]"
                    " [--only NAME,...] [--seed S]\n", stderr);
         return 2;
     }
     const int trials = option(QStringLiteral("--trials"), QStringLiteral("3")).toInt();
     const int minimumKills = option(QStringLiteral("--kills"), QStringLiteral("0")).toInt();
+    const int minutes = option(QStringLiteral("--minutes"), QStringLiteral("0")).toInt();
     Scale scale = option(QStringLiteral("--scale"), QStringLiteral("small")) == u"full" ? kFull : kSmall;
     scale.otherRows = option(QStringLiteral("--other-rows"), QString::number(scale.otherRows)).toInt();
     const unsigned seed = option(QStringLiteral("--seed"), QStringLiteral("1")).toUInt();
@@ -556,7 +568,7 @@ int main(int argc, char *argv[])
     std::printf("prepared %zu operations in %lld ms\n", scenarios.size(), static_cast<long long>(timer.elapsed()));
     bool ok = true;
     for (const Scenario &s : scenarios)
-        ok = harness.run(s, trials, minimumKills) && ok;
+        ok = harness.run(s, trials, minimumKills, minutes) && ok;
     if (!ok && !work.autoRemove())
         std::printf("files kept in %s\n", qPrintable(work.path()));
     std::printf("%s after %lld ms\n", ok ? "all trials passed" : "FAILURES", static_cast<long long>(timer.elapsed()));
