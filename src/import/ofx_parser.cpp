@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -102,8 +103,10 @@ Tag lookupTag(QStringView upper)
 {
     if (upper.isEmpty() || upper.size() > kLongestTag)
         return Tag::Other;
+    // Same lengths: the characters are compared here, without a library call per name.
+    const size_t bytes = static_cast<size_t>(upper.size()) * sizeof(char16_t);
     for (const TagName &t : tagsByLength()[static_cast<size_t>(upper.size())]) {
-        if (t.name.front() == upper.front() && t.name == upper)
+        if (t.name.front() == upper.front() && std::memcmp(t.name.utf16(), upper.utf16(), bytes) == 0)
             return t.tag;
     }
     return Tag::Other;
@@ -484,17 +487,18 @@ private:
         }
         t->SetDate(m_lastDate);
         setAmount(*t, m_fields.amount);
-        t->Memo = m_fields.memo;
-        t->Payee = m_fields.name;
-        t->CheckNum = m_fields.checkNum;
-        t->Reference = m_fields.reference;
-        t->InvestmentAction = m_fields.action;
+        // The texts a transaction takes over are emptied by clear() below anyway.
+        t->Memo = std::move(m_fields.memo);
+        t->Payee = std::move(m_fields.name);
+        t->CheckNum = std::move(m_fields.checkNum);
+        t->Reference = std::move(m_fields.reference);
+        t->InvestmentAction = std::move(m_fields.action);
         // The few kinds of transaction share their text.
         if (m_fields.type != m_lastType)
             m_lastType = m_fields.type;
         t->TransType = m_lastType;
-        t->SecurityName = m_fields.securityName;
-        t->SecurityID = m_fields.securityId;
+        t->SecurityName = std::move(m_fields.securityName);
+        t->SecurityID = std::move(m_fields.securityId);
         if (!m_fields.unitPrice.isEmpty())
             t->Price = ReadOfxAmount(m_fields.unitPrice).value_or(Money());
         if (!m_fields.commission.isEmpty())
