@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -112,26 +113,44 @@ Tag lookupTag(QStringView upper)
     return Tag::Other;
 }
 
+// A text that is only looked at while a transaction is completed, so it is written afresh for
+// every transaction into room it keeps from one to the next.
+class ScratchText
+{
+public:
+    void assign(QStringView value) { m_text.assign(value.utf16(), static_cast<size_t>(value.size())); }
+    void clear() { m_text.clear(); }
+    bool isEmpty() const { return m_text.empty(); }
+    QStringView view() const { return QStringView(m_text.data(), static_cast<qsizetype>(m_text.size())); }
+
+private:
+    std::u16string m_text;
+};
+
 // The texts of the transaction being read.
 struct Collected {
-    QString type, date, tradeDate, amount, reference, name, memo, checkNum, securityId, securityName,
-        units, unitPrice, commission, fees, markup, action;
-    // Emptied, keeping the room of the texts that a transaction does not take over: those are
-    // written afresh for every transaction.
+    QString reference, name, memo, checkNum, securityId, securityName, action;
+    ScratchText type, date, tradeDate, amount, units, unitPrice, commission, fees, markup;
+    // Emptied, keeping the room of the scratch texts.
     void clear()
     {
         for (QString *kept : {&reference, &name, &memo, &checkNum, &securityId, &securityName, &action})
             *kept = QString();
-        for (QString *scratch : {&type, &date, &tradeDate, &amount, &units, &unitPrice, &commission, &fees, &markup})
-            scratch->resize(0);
+        for (ScratchText *scratch : {&type, &date, &tradeDate, &amount, &units, &unitPrice, &commission, &fees, &markup})
+            scratch->clear();
     }
 };
 
-// Sets `to` to `value`, reusing its room.
-void assign(QString &to, QStringView value)
+// QStringView::trimmed() without a library call for every line and value.
+QStringView trimmedView(QStringView s)
 {
-    to.resize(0);
-    to.append(value);
+    const char16_t *begin = s.utf16();
+    const char16_t *end = begin + s.size();
+    while (begin < end && QChar::isSpace(*begin))
+        ++begin;
+    while (end > begin && QChar::isSpace(end[-1]))
+        --end;
+    return QStringView(begin, end - begin);
 }
 
 // ASCII letters upper-cased without a look-up; other characters as QChar does it.
@@ -232,7 +251,7 @@ public:
             const qsizetype at = line.indexOf(u"<OFX>", 0, Qt::CaseInsensitive);
             if (at < 0)
                 continue;
-            m_view = line.sliced(at + 5).trimmed();
+            m_view = trimmedView(line.sliced(at + 5));
             return true;
         }
         return false;
@@ -285,7 +304,7 @@ public:
         for (;;) {
             const qsizetype lt = find(u'<', std::max(m_pos, m_noLtBefore));
             if (lt >= 0) {
-                const QStringView value = m_view.sliced(m_pos, lt - m_pos).trimmed();
+                const QStringView value = trimmedView(m_view.sliced(m_pos, lt - m_pos));
                 m_pos = lt;
                 return value;
             }
@@ -293,7 +312,7 @@ public:
             // A value that ends its line, with a tag or nothing after it (as most SGML values
             // do), needs no joining.
             if (const QStringView *following = peekLine(); !following || following->front() == u'<') {
-                const QStringView value = m_view.sliced(m_pos).trimmed();
+                const QStringView value = trimmedView(m_view.sliced(m_pos));
                 m_pos = m_view.size();
                 return value;
             }
@@ -322,7 +341,7 @@ private:
         if (m_hasPeeked)
             return &m_peeked;
         for (QStringView line; m_lines.next(line);) {
-            m_peeked = line.trimmed();
+            m_peeked = trimmedView(line);
             if (!m_peeked.isEmpty()) {
                 m_hasPeeked = true;
                 return &m_peeked;
@@ -454,10 +473,10 @@ private:
         m_inTransaction = true;
     }
 
-    static void setAmount(TParsedTransaction &t, const QString &text)
+    static void setAmount(TParsedTransaction &t, QStringView text)
     {
         const auto a = ReadOfxAmount(text);
-        t.AmountUnreadable = !a && !text.trimmed().isEmpty();
+        t.AmountUnreadable = !a && !trimmedView(text).isEmpty();
         const Money amount = a.value_or(Money());
         if (amount > Money())
             t.AmountIn = amount;
@@ -480,13 +499,13 @@ private:
         t->Row = m_count;
         // Investment transactions often carry only the trade date. Statements list many
         // transactions of one stamp in a row: the last one read is kept.
-        const QString &stamp = m_fields.date.isEmpty() ? m_fields.tradeDate : m_fields.date;
-        if (stamp != m_lastStamp || !m_lastDate.isValid()) {
-            m_lastStamp = stamp;
+        const QStringView stamp = m_fields.date.isEmpty() ? m_fields.tradeDate.view() : m_fields.date.view();
+        if (stamp != m_lastStamp.view() || !m_lastDate.isValid()) {
+            m_lastStamp.assign(stamp);
             m_lastDate = TOFXParser::OFXStrToDate(stamp);
         }
         t->SetDate(m_lastDate);
-        setAmount(*t, m_fields.amount);
+        setAmount(*t, m_fields.amount.view());
         // The texts a transaction takes over are emptied by clear() below anyway.
         t->Memo = std::move(m_fields.memo);
         t->Payee = std::move(m_fields.name);
@@ -494,21 +513,21 @@ private:
         t->Reference = std::move(m_fields.reference);
         t->InvestmentAction = std::move(m_fields.action);
         // The few kinds of transaction share their text.
-        if (m_fields.type != m_lastType)
-            m_lastType = m_fields.type;
+        if (m_fields.type.view() != m_lastType)
+            m_lastType = m_fields.type.view().toString();
         t->TransType = m_lastType;
         t->SecurityName = std::move(m_fields.securityName);
         t->SecurityID = std::move(m_fields.securityId);
         if (!m_fields.unitPrice.isEmpty())
-            t->Price = ReadOfxAmount(m_fields.unitPrice).value_or(Money());
+            t->Price = ReadOfxAmount(m_fields.unitPrice.view()).value_or(Money());
         if (!m_fields.commission.isEmpty())
-            t->Commission = ReadOfxAmount(m_fields.commission).value_or(Money());
+            t->Commission = ReadOfxAmount(m_fields.commission.view()).value_or(Money());
         if (!m_fields.units.isEmpty())
-            t->Quantity = static_cast<double>(ReadOfxAmount(m_fields.units).value_or(Money()).units()) / Money::Scale;
+            t->Quantity = static_cast<double>(ReadOfxAmount(m_fields.units.view()).value_or(Money()).units()) / Money::Scale;
         if (!m_fields.fees.isEmpty())
-            t->Fees = ReadOfxAmount(m_fields.fees).value_or(Money());
+            t->Fees = ReadOfxAmount(m_fields.fees.view()).value_or(Money());
         if (!m_fields.markup.isEmpty())
-            t->Markup = ReadOfxAmount(m_fields.markup).value_or(Money());
+            t->Markup = ReadOfxAmount(m_fields.markup.view()).value_or(Money());
         t->Touch();
         entry.transactions.push_back(std::move(t));
         m_fields.clear();
@@ -597,23 +616,23 @@ private:
         if (!m_inTransaction)
             return true;
         switch (tag) {
-        case Tag::TrnType: assign(m_fields.type, value); break;
+        case Tag::TrnType: m_fields.type.assign(value); break;
         case Tag::DtPosted:
-        case Tag::DtSettle: assign(m_fields.date, value); break;
-        case Tag::DtTrade: assign(m_fields.tradeDate, value); break;
+        case Tag::DtSettle: m_fields.date.assign(value); break;
+        case Tag::DtTrade: m_fields.tradeDate.assign(value); break;
         case Tag::TrnAmt:
-        case Tag::Total: assign(m_fields.amount, value); break;
+        case Tag::Total: m_fields.amount.assign(value); break;
         case Tag::FitId: m_fields.reference = value.toString(); break;
         case Tag::Name: m_fields.name = m_texts.get(value, true); break;
         case Tag::Memo: m_fields.memo = m_texts.get(value, true); break;
         case Tag::CheckNum: m_fields.checkNum = value.toString(); break;
         case Tag::UniqueId: m_fields.securityId = m_texts.get(value, false); break;
         case Tag::UniqueIdType: m_fields.securityName = m_texts.get(value, false); break;
-        case Tag::Units: assign(m_fields.units, value); break;
-        case Tag::UnitPrice: assign(m_fields.unitPrice, value); break;
-        case Tag::Markup: assign(m_fields.markup, value); break;
-        case Tag::Commission: assign(m_fields.commission, value); break;
-        case Tag::Fees: assign(m_fields.fees, value); break;
+        case Tag::Units: m_fields.units.assign(value); break;
+        case Tag::UnitPrice: m_fields.unitPrice.assign(value); break;
+        case Tag::Markup: m_fields.markup.assign(value); break;
+        case Tag::Commission: m_fields.commission.assign(value); break;
+        case Tag::Fees: m_fields.fees.assign(value); break;
         default: break;
         }
         return true;
@@ -625,7 +644,7 @@ private:
     std::vector<AccountEntry> m_accounts;
     size_t m_currentIndex = SIZE_MAX;
     Collected m_fields;
-    QString m_lastStamp;
+    ScratchText m_lastStamp;
     QDateTime m_lastDate;
     QString m_lastType;
     SharedTexts m_texts;
