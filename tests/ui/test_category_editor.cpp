@@ -46,6 +46,16 @@ protected:
         return dm->AddCategory(c, true);
     }
 
+    int addFoodExpense()
+    {
+        TTransaction t;
+        t.Date = QDate(2024, 3, 2);
+        t.TransactionType = ttExpense;
+        t.Category = foodId;
+        t.AmountOut = Money::fromWhole(20);
+        return dm->AddTransactionToDB(t);
+    }
+
     TestHome home;
     QString file;
     RecordingMessenger messenger;
@@ -157,12 +167,7 @@ TEST_F(CategoryEditorTest, SidebarAddNewWithSaveAndAddMore)
 // move, it is deleted, and the replacement becomes the current category row.
 TEST_F(CategoryEditorTest, DeletingAUsedCategoryMovesItsRowsToTheReplacement)
 {
-    TTransaction t;
-    t.Date = QDate(2024, 3, 2);
-    t.TransactionType = ttExpense;
-    t.Category = foodId;
-    t.AmountOut = Money::fromWhole(20);
-    const int tid = dm->AddTransactionToDB(t);
+    const int tid = addFoodExpense();
     TSchedule s;
     s.Date = QDate(2024, 4, 1);
     s.ScheduleType = 4;
@@ -211,12 +216,7 @@ TEST_F(CategoryEditorTest, DeletingAUsedCategoryMovesItsRowsToTheReplacement)
 // have not moved either.
 TEST_F(CategoryEditorTest, AFailedReplacementMovesNothing)
 {
-    TTransaction t;
-    t.Date = QDate(2024, 3, 2);
-    t.TransactionType = ttExpense;
-    t.Category = foodId;
-    t.AmountOut = Money::fromWhole(20);
-    const int tid = dm->AddTransactionToDB(t);
+    const int tid = addFoodExpense();
     dm->db()->exec(QStringLiteral("CREATE TEMP TRIGGER keep BEFORE DELETE ON categories BEGIN SELECT RAISE(ABORT, 'kept'); END"));
 
     TfmMain window(*dm);
