@@ -69,11 +69,19 @@ void SettingsStore::parse(const QByteArray &content)
 bool SettingsStore::flush()
 {
     m_pending = false;
+    if (m_fileName.isEmpty())
+        return false; // settings held in memory only
     const QFileInfo info(m_fileName);
     QDir().mkpath(info.absolutePath());
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    file.write(serialize());
+    return file.commit();
+}
+
+QByteArray SettingsStore::serialize() const
+{
     QString text;
     for (const Section &s : m_sections) {
         if (s.entries.empty())
@@ -83,8 +91,7 @@ bool SettingsStore::flush()
             text += e.key + u'=' + e.value + u'\n';
         text += u'\n';
     }
-    file.write(text.toUtf8());
-    return file.commit();
+    return text.toUtf8();
 }
 
 void SettingsStore::changed()

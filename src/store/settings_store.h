@@ -11,7 +11,8 @@
 // the default section. Section and key names compare without regard to letter case. A string
 // list under a path is the section named by the whole path, with "Count" and "Item0", "Item1"...
 // Every write is saved at once by writing a temporary file and renaming it over the old one, so
-// a crash leaves either the old or the new file. A missing or unreadable file reads as empty.
+// a crash leaves either the old or the new file. A missing or unreadable file reads as empty;
+// a store made without a file name holds its settings in memory only.
 class SettingsStore
 {
 public:
@@ -59,6 +60,8 @@ public:
     // Replaces the settings held in memory with those of INI file content (as the constructor
     // reads the file); nothing is saved.
     void parse(const QByteArray &content);
+    // The INI file content of the settings held in memory, as a save writes it.
+    QByteArray serialize() const;
 
 private:
     struct Entry {
