@@ -31,6 +31,8 @@ SettingsStore::Batch::~Batch()
 
 void SettingsStore::load()
 {
+    if (m_fileName.isEmpty())
+        return;
     QFile file(m_fileName);
     if (file.open(QIODevice::ReadOnly))
         parse(file.readAll());
