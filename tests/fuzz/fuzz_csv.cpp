@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     // The first byte picks the separator; every seed of corpus/csv starts with such a byte
-    // (0 comma, 1 semicolon). The last choice has it found from the text, as a file opened
-    // without one is.
+    // (0 comma, 1 semicolon). The last choice has it found from the text, with the locale's list
+    // separator as the fallback, as a file opened without one is.
     static const char16_t separators[] = {u',', u';', u'\t', u':', u'@', u'|', 0};
     QChar separator(separators[data[0] % 7]);
     const QString text = DecodeStatementBytes(
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (separator.isNull())
         separator = DetectCsvSeparator(text);
     if (separator.isNull())
-        separator = QChar(u',');
+        separator = LocaleListSeparator();
     TCSVConfig config;
     config.CSVDataset = std::make_shared<CsvTable>(ParseCsvText(text, separator));
     PreselectCSVColumns(config);
