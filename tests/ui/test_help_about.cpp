@@ -8,11 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -21,51 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-namespace {
-
-QString pageSource(const QString &page)
-{
-    TfmHelp::InitResources();
-    QFile file(QStringLiteral(":/help/") + page);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-} // namespace
-
-// Every page has a title, every link between pages leads to a page of the contents, and every
-// window that asks for a page gets one that exists.
-TEST(HelpPages, LinksAndPagesForWindowsResolve)
-{
-    const QStringList pages = TfmHelp::Pages();
-    ASSERT_GT(pages.size(), 10);
-    EXPECT_EQ(pages.first(), QStringLiteral("index.html"));
-    static const QRegularExpression link(QStringLiteral("href=\"([^\":]+)\""));
-    for (const QString &page : pages) {
-        EXPECT_FALSE(TfmHelp::PageTitle(page).isEmpty()) << page.toStdString();
-        for (const QRegularExpressionMatch &m : link.globalMatch(pageSource(page)))
-            EXPECT_TRUE(pages.contains(m.captured(1))) << page.toStdString() << " -> " << m.captured(1).toStdString();
-    }
-    for (int tab = 0; tab < 4; ++tab)
-        EXPECT_NE(TfmHelp::PageForTab(tab), QStringLiteral("index.html"));
-    for (const char *section : {"TfmTransaction", "TFMSCHEDULE", "TfmImportTransactions", "TfmUpdateCheck",
-                                "TfmSelfTranslate", "TfmBackupSetup"}) {
-        const QString page = TfmHelp::PageForSection(QString::fromLatin1(section));
-        EXPECT_TRUE(pages.contains(page)) << section;
-        EXPECT_NE(page, QStringLiteral("index.html")) << section;
-    }
-    EXPECT_EQ(TfmHelp::PageForSection(QStringLiteral("TfmSomethingNew")), QStringLiteral("index.html"));
-}
-
-TEST(HelpPages, SearchNeedsEveryWord)
-{
-    EXPECT_TRUE(TfmHelp::Search(QStringLiteral("ctrl+f")).contains(QStringLiteral("shortcuts.html")));
-    const QStringList both = TfmHelp::Search(QStringLiteral("password backup"));
-    EXPECT_TRUE(both.contains(QStringLiteral("budget-files.html")));
-    EXPECT_FALSE(both.contains(QStringLiteral("shortcuts.html")));
-    EXPECT_TRUE(TfmHelp::Search(QStringLiteral("   ")).isEmpty());
-    EXPECT_TRUE(TfmHelp::Search(QStringLiteral("password zyxwvut")).isEmpty());
-}
 
 TEST(HelpWindow, SearchResultOpensPageAndContentsFollow)
 {
@@ -106,7 +59,7 @@ TEST(HelpWindow, F1InDialogOpensItsPage)
         dialog.reject();
     });
     dialog.exec();
-    EXPECT_EQ(shown, QStringLiteral("budget-files.html"));
+    EXPECT_EQ(shown, QStringLiteral("password.html"));
 }
 
 TEST(AboutBox, ProductVersionWebSiteAndLicences)

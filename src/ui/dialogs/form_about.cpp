@@ -1,7 +1,6 @@
 #include "ui/dialogs/form_about.h"
 
 #include "store/app_paths.h"
-#include "ui/dialogs/form_help.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -43,7 +42,6 @@ TfmAbout::TfmAbout(const QString &homeUrl, QWidget *parent)
     credits->addWidget(laIcons);
     credits->addWidget(laTranslator);
 
-    TfmHelp::InitResources();
     tbLicences->setOpenExternalLinks(true);
     tbLicences->setSearchPaths({QStringLiteral(":/help")});
     tbLicences->setSource(QUrl(QStringLiteral("qrc:/help/licences.html")));

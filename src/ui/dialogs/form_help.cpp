@@ -1,6 +1,7 @@
 #include "ui/dialogs/form_help.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QHBoxLayout>
@@ -20,29 +21,71 @@ namespace {
 const QString kRoot = QStringLiteral("qrc:/help/");
 const QString kContents = QStringLiteral("index.html");
 
-QString pageHtml(const QString &page)
+QString readResource(const QString &path)
 {
-    TfmHelp::InitResources();
-    QFile file(QStringLiteral(":/help/") + page);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
 }
 
-// The plain text of every page, read once: the search runs over it.
-const QHash<QString, QString> &pageTexts()
+QString languageOrCurrent(const QString &language)
 {
-    static const QHash<QString, QString> texts = [] {
+    return language.isEmpty() ? GetTranslator().Language() : language;
+}
+
+// The plain text of every page in one language, read once: the search runs over it.
+const QHash<QString, QString> &pageTexts(const QString &language)
+{
+    static QHash<QString, QHash<QString, QString>> texts;
+    auto found = texts.find(language);
+    if (found == texts.end()) {
         QHash<QString, QString> result;
         for (const QString &page : TfmHelp::Pages()) {
             QTextDocument document;
-            document.setHtml(pageHtml(page));
+            document.setHtml(TfmHelp::PageHtml(page, language));
             result.insert(page, document.toPlainText());
         }
-        return result;
-    }();
-    return texts;
+        found = texts.insert(language, result);
+    }
+    return *found;
 }
+
+// Words a user may type for the same thing: each line of "words.txt" lists them, separated by
+// commas. A language's list adds to the English one, since its pages may fall back to English.
+QList<QStringList> wordVariants(const QString &language)
+{
+    QList<QStringList> groups;
+    for (const QString &path : {QStringLiteral(":/help/words.txt"), QStringLiteral(":/help/%1/words.txt").arg(language)}) {
+        for (const QString &line : readResource(path).split(u'\n', Qt::SkipEmptyParts)) {
+            QStringList group;
+            for (const QString &word : line.split(u','))
+                if (!word.trimmed().isEmpty())
+                    group.append(word.trimmed());
+            if (group.size() > 1)
+                groups.append(group);
+        }
+    }
+    return groups;
+}
+
+// The help browser asks for every page by its English address; the page comes in the window's
+// language where there is one, so links between pages need no language of their own.
+class HelpBrowser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (type == QTextDocument::HtmlResource && name.scheme() == u"qrc" && name.path().startsWith(u"/help/")) {
+            const QString html = TfmHelp::PageHtml(name.fileName());
+            if (!html.isEmpty())
+                return html;
+        }
+        return QTextBrowser::loadResource(type, name);
+    }
+};
 
 QPointer<TfmHelp> g_helpWindow;
 
@@ -65,8 +108,11 @@ protected:
         if (!dialog)
             return QObject::eventFilter(watched, event);
         const auto *translatable = dynamic_cast<const ITranslatable *>(dialog);
-        TfmHelp::ShowHelp(TfmHelp::PageForSection(translatable ? translatable->GetTranslateSectionName() : QString()),
-                          dialog);
+        // The print preview is Qt's own dialog: it shows a report.
+        const QString section = translatable                                  ? translatable->GetTranslateSectionName()
+                                : dialog->inherits("QPrintPreviewDialog") ? QStringLiteral("report")
+                                                                              : QString();
+        TfmHelp::ShowHelp(TfmHelp::PageForSection(section), dialog);
         return true;
     }
 };
@@ -79,14 +125,13 @@ TfmHelp::TfmHelp(QWidget *parent)
     , lbContents(new QListWidget(this))
     , edSearch(new QLineEdit(this))
     , lbResults(new QListWidget(this))
-    , tbPage(new QTextBrowser(this))
+    , tbPage(new HelpBrowser(this))
 {
-    InitResources();
     setObjectName(QStringLiteral("fmHelp"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     for (const QString &page : Pages()) {
-        auto *item = new QListWidgetItem(PageTitle(page), lbContents);
+        auto *item = new QListWidgetItem(lbContents);
         item->setData(Qt::UserRole, page);
     }
     auto *searchPage = new QWidget(this);
@@ -140,17 +185,6 @@ TfmHelp::TfmHelp(QWidget *parent)
     GetTranslator().Translate(this);
 }
 
-void TfmHelp::InitResources()
-{
-    // The pages live in help.qrc, compiled into the static ui library: Qt registers such
-    // resources only when asked.
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(help);
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
-
 TfmHelp::~TfmHelp()
 {
     GetTranslator().RemoveForm(this);
@@ -186,12 +220,24 @@ void TfmHelp::Translate(int iKey, const QString &value)
     }
 }
 
+void TfmHelp::PostTranslate()
+{
+    for (int row = 0; row < lbContents->count(); ++row) {
+        QListWidgetItem *item = lbContents->item(row);
+        item->setText(PageTitle(item->data(Qt::UserRole).toString()));
+    }
+    if (!tbPage->source().isEmpty())
+        tbPage->reload();
+    runSearch();
+}
+
 QStringList TfmHelp::Pages()
 {
+    // The English contents decide the order and the set of pages for every language.
     static const QStringList pages = [] {
         QStringList result{kContents};
         static const QRegularExpression link(QStringLiteral("href=\"([a-z0-9-]+\\.html)\""));
-        for (const QRegularExpressionMatch &m : link.globalMatch(pageHtml(kContents))) {
+        for (const QRegularExpressionMatch &m : link.globalMatch(readResource(QStringLiteral(":/help/") + kContents))) {
             if (!result.contains(m.captured(1)))
                 result.append(m.captured(1));
         }
@@ -200,22 +246,53 @@ QStringList TfmHelp::Pages()
     return pages;
 }
 
-QString TfmHelp::PageTitle(const QString &page)
+QStringList TfmHelp::Languages()
 {
-    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"));
-    return title.match(pageHtml(page)).captured(1);
+    QStringList codes = QDir(QStringLiteral(":/help")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    codes.removeAll(QStringLiteral("img"));
+    return codes;
 }
 
-QStringList TfmHelp::Search(const QString &query)
+QString TfmHelp::PageHtml(const QString &page, const QString &language)
+{
+    const QString own = readResource(QStringLiteral(":/help/%1/%2").arg(languageOrCurrent(language), page));
+    return own.isEmpty() ? readResource(QStringLiteral(":/help/") + page) : own;
+}
+
+bool TfmHelp::IsTranslated(const QString &page, const QString &language)
+{
+    return QFile::exists(QStringLiteral(":/help/%1/%2").arg(language, page));
+}
+
+QString TfmHelp::PageTitle(const QString &page, const QString &language)
+{
+    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"));
+    return title.match(PageHtml(page, language)).captured(1);
+}
+
+QStringList TfmHelp::Search(const QString &query, const QString &language)
 {
     const QStringList words = query.split(u' ', Qt::SkipEmptyParts);
     if (words.isEmpty())
         return {};
+    const QString lang = languageOrCurrent(language);
+    const QList<QStringList> variants = wordVariants(lang);
+    // Each word of the query with the words that stand for the same thing.
+    QList<QStringList> alternatives;
+    for (const QString &word : words) {
+        QStringList any{word};
+        for (const QStringList &group : variants)
+            if (group.contains(word, Qt::CaseInsensitive))
+                any += group;
+        alternatives.append(any);
+    }
     QStringList found;
     for (const QString &page : Pages()) {
-        const QString &text = pageTexts().value(page);
-        if (std::all_of(words.begin(), words.end(),
-                        [&](const QString &w) { return text.contains(w, Qt::CaseInsensitive); }))
+        const QString &text = pageTexts(lang).value(page);
+        const auto onPage = [&](const QStringList &any) {
+            return std::any_of(any.begin(), any.end(), [&](const QString &w) { return text.contains(w, Qt::CaseInsensitive); });
+        };
+        if (std::all_of(alternatives.begin(), alternatives.end(), onPage))
             found.append(page);
     }
     return found;
@@ -235,15 +312,17 @@ QString TfmHelp::PageForSection(const QString &section)
         {QStringLiteral("tfmimportloading"), QStringLiteral("import.html")},
         {QStringLiteral("tfmwelcome"), QStringLiteral("budget-files.html")},
         {QStringLiteral("tfmbudgetfilemanager"), QStringLiteral("budget-files.html")},
-        {QStringLiteral("tfmbackupsetup"), QStringLiteral("budget-files.html")},
-        {QStringLiteral("tfmdbpassword"), QStringLiteral("budget-files.html")},
-        {QStringLiteral("tfmsetdbpassword"), QStringLiteral("budget-files.html")},
+        {QStringLiteral("tfmbackupsetup"), QStringLiteral("backups.html")},
+        {QStringLiteral("tfmrestorebackup"), QStringLiteral("backups.html")},
+        {QStringLiteral("tfmdbpassword"), QStringLiteral("password.html")},
+        {QStringLiteral("tfmsetdbpassword"), QStringLiteral("password.html")},
         {QStringLiteral("tfmbulkdelete"), QStringLiteral("tools.html")},
         {QStringLiteral("tfmtransactionview"), QStringLiteral("tools.html")},
         {QStringLiteral("tfmselftranslate"), QStringLiteral("language.html")},
         {QStringLiteral("tfmupdatecheck"), QStringLiteral("updates.html")},
         {QStringLiteral("tfmselfupdate"), QStringLiteral("updates.html")},
         {QStringLiteral("tfmabout"), QStringLiteral("licences.html")},
+        {QStringLiteral("report"), QStringLiteral("reports.html")},
     };
     return pages.value(section.toLower(), kContents);
 }

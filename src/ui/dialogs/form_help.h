@@ -11,8 +11,10 @@ class QListWidget;
 class QTabWidget;
 class QTextBrowser;
 
-// The help window: the program's own help pages (resources under ":/help/") in a text browser,
-// with a contents list and a full-text search over every page.
+// The help window: the program's own help pages in a text browser, with a contents list and a
+// full-text search over every page. The English pages are the resources ":/help/<page>"; a
+// language's own page is ":/help/<language code>/<page>", and a language without a page of its own
+// shows the English one. Pictures (":/help/img/") serve every language.
 class TfmHelp : public QWidget, public ITranslatable
 {
     Q_OBJECT
@@ -32,20 +34,27 @@ public:
     // Makes F1 in a dialog open the page about that dialog, for the life of `owner`.
     static void InstallDialogHelpKey(QObject *owner);
 
-    // Registers the help pages (kept in the static ui library) with Qt's resource system.
-    static void InitResources();
     // The pages in the order of the contents: the contents page, then every page it links to.
     static QStringList Pages();
-    static QString PageTitle(const QString &page);
-    // The pages whose text holds every word of `query` (letter case ignored), in contents order.
-    static QStringList Search(const QString &query);
+    // The codes of the languages that have pages of their own ("de-de"), sorted.
+    static QStringList Languages();
+    // The page as shown in `language` (empty: the interface's language): its own text, else the
+    // English one; empty for a page that does not exist.
+    static QString PageHtml(const QString &page, const QString &language = {});
+    // Whether `language` has its own text of the page.
+    static bool IsTranslated(const QString &page, const QString &language);
+    static QString PageTitle(const QString &page, const QString &language = {});
+    // The pages whose text holds every word of `query` or one of its listed variants ("colour"
+    // finds "color"; letter case ignored), in contents order.
+    static QStringList Search(const QString &query, const QString &language = {});
 
     void showPage(const QString &page);
     QString currentPage() const;
 
     QString GetTranslateSectionName() const override { return QStringLiteral("TfmHelp"); }
     void Translate(int iKey, const QString &value) override;
-    void PostTranslate() override {}
+    // A new language: the contents and the page are shown in it.
+    void PostTranslate() override;
     static QList<int> TranslatedTextIds();
 
     QTabWidget *pcNavigation;
