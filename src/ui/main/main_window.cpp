@@ -211,7 +211,12 @@ void TfmMain::ConnectSignals()
     connect(m_pcMain, &QTabWidget::currentChanged, this, &TfmMain::pcMainChange);
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
     connect(mnNetbook, &QAction::triggered, this, [this] { SetNetbookMode(!FNetbookMode); });
-    connect(View1, &QMenu::aboutToShow, this, [this] { mnNetbook->setChecked(FNetbookMode); });
+    mnShowHelpPanel->setEnabled(true);
+    connect(mnShowHelpPanel, &QAction::triggered, this, [this](bool show) { SetHelpPanelShown(show); });
+    connect(View1, &QMenu::aboutToShow, this, [this] {
+        mnNetbook->setChecked(FNetbookMode);
+        mnShowHelpPanel->setChecked(!paHelp->isHidden());
+    });
     connect(sbClose, &QToolButton::clicked, this, &TfmMain::sbCloseClick);
     // Ctrl+F goes to the search box of the shown tab (the Overview has none).
     auto *find = new QShortcut(QKeySequence::Find, this);
@@ -918,8 +923,13 @@ TMainGrid *TfmMain::gridOfTab(int tab) const
 
 void TfmMain::sbCloseClick()
 {
-    paHelp->hide();
-    Storage().writeInteger(keyOf(u"HideHelpPanel"), 1);
+    SetHelpPanelShown(false);
+}
+
+void TfmMain::SetHelpPanelShown(bool show)
+{
+    paHelp->setVisible(show);
+    Storage().writeInteger(keyOf(u"HideHelpPanel"), show ? 0 : 1);
 }
 
 // --- window ---

@@ -250,6 +250,8 @@ private:
     void followCategorySummaryRow();
     void followScheduleRow();
     void sbCloseClick();
+    // Shows or hides the sidebar's help panel and keeps the choice for later runs.
+    void SetHelpPanelShown(bool show);
     bool connected() const;
     bool ConfirmAmount(Money aValue);
     void CheckEmptyCategories();
@@ -454,6 +456,7 @@ private:
     QMenu *mnChangeCategoryTo = nullptr;
     QMenu *mnChangeCategoryToTransCat = nullptr;
     QAction *mnNetbook = nullptr;
+    QAction *mnShowHelpPanel = nullptr;
     QAction *Exit1 = nullptr;
     // Every translatable action by text id; several actions can share one id.
     QMultiHash<int, QAction *> m_actionTexts;

@@ -170,6 +170,9 @@ void TfmMain::CreateMenus()
     mnNetbook = item(View1, "mnNetbook", 0);
     mnNetbook->setText(QStringLiteral("Netbook"));
     mnNetbook->setCheckable(true);
+    // The sidebar's help panel, once closed with its x, comes back from here.
+    mnShowHelpPanel = item(View1, "mnShowHelpPanel", 29160);
+    mnShowHelpPanel->setCheckable(true);
 
     Settings1 = menu(nullptr, "Settings1", 29063);
     item(Settings1, "GridColor1", 29034);
