@@ -50,7 +50,7 @@ const QHash<QString, Range> &SectionRanges()
         {QStringLiteral("TfmRestoreBackup"), {33001, 33008}},
         {QStringLiteral("TfmSchedule"), {27001, 27017}},
         {QStringLiteral("TfmTransaction"), {28001, 28010}},
-        {QStringLiteral("TfmMain"), {29002, 29145}},
+        {QStringLiteral("TfmMain"), {29002, 29160}},
         {QStringLiteral("TDM"), {30001, 30046}},
         {QStringLiteral("TfmSelfUpdate"), {31001, 31011}},
         {QStringLiteral("TfmSelfTranslate"), {32001, 32015}},
