@@ -1,5 +1,7 @@
 #include "store/app_paths.h"
 
+#include "store/private_files.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -41,10 +43,10 @@ QString GetDataFolder(const QString &folderName, const QString &prompt)
 {
     QString candidate = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                         + u'/' + folderName;
-    if (QDir().mkpath(candidate))
+    if (MakePrivateFolder(candidate))
         return withSeparator(candidate);
     candidate = QCoreApplication::applicationDirPath() + u'/' + folderName;
-    if (QDir().mkpath(candidate))
+    if (MakePrivateFolder(candidate))
         return withSeparator(candidate);
     if (g_folderPrompt) {
         const QString chosen = g_folderPrompt(prompt, candidate);

@@ -3,6 +3,7 @@
 #include "model/clock.h"
 #include "store/app_paths.h"
 #include "store/file_replace.h"
+#include "store/private_files.h"
 #include "store/settings_store.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ void TBackupService::ReadBackupSettings(bool forceRead)
     } else {
         BackupSettings.Location = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                   + u'/' + ApplicationName() + QStringLiteral("/Backup/");
-        QDir().mkpath(BackupSettings.Location);
+        MakePrivateFolder(BackupSettings.Location);
     }
     BackupSettings.Suffix = m_storage.readString(kSuffix, QStringLiteral("_backup"));
     BackupSettings.Histories = m_storage.readInteger(kHistories, 3);
@@ -66,7 +67,7 @@ QString TBackupService::MakeBackup(const QString &fileName, const QString &alias
     QString folder = BackupSettings.Location;
     if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
         folder += u'/';
-    QDir().mkpath(folder);
+    MakePrivateFolder(folder);
     const QString base = folder + QFileInfo(fileName).completeBaseName() + BackupSettings.Suffix + u'_'
                          + Now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString target = base + QStringLiteral(".tlwf");

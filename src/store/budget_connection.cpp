@@ -3,6 +3,7 @@
 #include "i18n/translator.h"
 #include "store/application_schema.h"
 #include "store/db_schema.h"
+#include "store/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,14 +135,24 @@ bool CreateEmptyDatabaseFile(const QString &fileName, QString *error)
             *error = QStringLiteral("The file \"%1\" exists already.").arg(QDir::toNativeSeparators(fileName));
         return false;
     }
+    {
+        // The engine would create the file with its own mode; an empty file is an empty database.
+        QFile file(fileName);
+        if (!OpenPrivateFile(file, QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+    }
     try {
-        std::unique_ptr<Database> db = Database::open(fileName, {}, true);
+        std::unique_ptr<Database> db = Database::open(fileName);
         // writes the header, so that the new file is a database and not an empty file
         db->exec(QStringLiteral("PRAGMA user_version = 1"));
         return true;
     } catch (const DatabaseError &e) {
         if (error)
             *error = e.message();
+        QFile::remove(fileName);
         return false;
     }
 }

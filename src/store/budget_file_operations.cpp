@@ -4,6 +4,7 @@
 #include "store/budget_connection.h"
 #include "store/database.h"
 #include "store/file_replace.h"
+#include "store/private_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ void ExportDatabase(Database &db, const QString &target, const QByteArray &key)
         // An attached file is opened with the main file's flags, which do not create files; an
         // empty file is an empty database.
         QFile file(target);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!OpenPrivateFile(file, QIODevice::WriteOnly | QIODevice::NewOnly))
             throw DatabaseError(0, QStringLiteral("cannot create %1: %2").arg(target, file.errorString()));
     }
     {

@@ -38,6 +38,8 @@ class Database
 public:
     // Opens (and with `create`, creates) the file. The key, when not empty, is given to the
     // engine before anything is read; a wrong key shows on the first read as isNotADatabase().
+    // The engine creates a file with its own mode, readable by others: budget files are created
+    // by CreateEmptyDatabaseFile, owner-only, and `create` is left to scratch files.
     static std::unique_ptr<Database> open(const QString &fileName, const QByteArray &key = {},
                                           bool create = false);
     ~Database();

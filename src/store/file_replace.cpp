@@ -1,5 +1,7 @@
 #include "store/file_replace.h"
 
+#include "store/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +57,7 @@ bool copyContent(const QString &source, const QString &target)
 {
     QFile in(source);
     QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!in.open(QIODevice::ReadOnly) || !OpenPrivateFile(out, QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
