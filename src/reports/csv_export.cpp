@@ -1,6 +1,6 @@
 #include "reports/csv_export.h"
 
-#include <QSaveFile>
+#include "store/private_files.h"
 
 namespace {
 
@@ -88,18 +88,5 @@ QString CategoriesSummaryCsv(const CategorySummaryTable &table, const QDate &mon
 
 bool WriteCsvFile(const QString &fileName, const QString &text, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write("\xEF\xBB\xBF");
-    file.write(text.toUtf8());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WritePrivateFile(fileName, QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8(), error);
 }

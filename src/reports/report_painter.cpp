@@ -1,6 +1,9 @@
 #include "reports/report_painter.h"
 
 #include "reports/report_writers.h"
+#include "store/private_files.h"
+
+#include <QBuffer>
 
 #include <QDir>
 #include <QFileInfo>
@@ -290,16 +293,25 @@ bool WriteReportPdf(const ReportDocument &doc, const QString &fileName, QString 
             *error = QStringLiteral("No such folder");
         return false;
     }
-    QPdfWriter writer(fileName);
-    writer.setResolution(300);
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("Tallowen"));
-    writer.setPageLayout(QPageLayout(QPageSize(UsesLetterPaper(QLocale()) ? QPageSize::Letter : QPageSize::A4),
-                                     QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    const int pages = ReportPainter(doc).paint(&writer);
-    if (pages == 0 && error)
-        *error = QStringLiteral("The file cannot be written");
-    return pages > 0;
+    // Painted into memory and written as a whole, so the file is owner-only like every report.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    int pages = 0;
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(300);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Tallowen"));
+        writer.setPageLayout(QPageLayout(QPageSize(UsesLetterPaper(QLocale()) ? QPageSize::Letter : QPageSize::A4),
+                                         QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        pages = ReportPainter(doc).paint(&writer);
+    }
+    if (pages == 0) {
+        if (error)
+            *error = QStringLiteral("The file cannot be written");
+        return false;
+    }
+    return WritePrivateFile(fileName, pdf.data(), error);
 }
 
 bool WriteReportFile(const ReportDocument &doc, const QString &format, const QString &fileName, QString *error)

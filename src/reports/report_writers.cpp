@@ -1,6 +1,6 @@
 #include "reports/report_writers.h"
 
-#include <QSaveFile>
+#include "store/private_files.h"
 
 namespace {
 
@@ -225,11 +225,5 @@ QString ReportRtf(const ReportDocument &doc, bool letterPaper)
 
 bool WriteReportTextFile(const QString &fileName, const QString &text, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WritePrivateFile(fileName, text.toUtf8(), error);
 }

@@ -1,9 +1,10 @@
 #include "store/settings_store.h"
 
+#include "store/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -75,11 +76,7 @@ bool SettingsStore::flush()
         return false; // settings held in memory only
     const QFileInfo info(m_fileName);
     QDir().mkpath(info.absolutePath());
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(serialize());
-    return file.commit();
+    return WritePrivateFile(m_fileName, serialize());
 }
 
 QByteArray SettingsStore::serialize() const

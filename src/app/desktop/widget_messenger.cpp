@@ -1,6 +1,7 @@
 #include "app/desktop/widget_messenger.h"
 
 #include "store/app_paths.h"
+#include "store/private_files.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -45,7 +46,7 @@ QString WidgetMessenger::askForFolder(const QString &prompt, const QString &star
 void WidgetMessenger::reportUnexpected(const QString &message)
 {
     QFile log(GetDataFolder(ApplicationName(), QString()) + QStringLiteral("tallowen-errors.log"));
-    if (log.open(QIODevice::Append | QIODevice::Text))
+    if (OpenPrivateFile(log, QIODevice::Append | QIODevice::Text))
         log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + message + u'\n').toUtf8());
     QMessageBox::critical(nullptr, QString(), message);
 }
