@@ -17,7 +17,9 @@
 // than that duration, and opens the file as the program does. The file must then open (with the
 // password before or after the operation), pass "PRAGMA integrity_check", have month sums equal to
 // a recomputation from the transactions, hold exactly the rows of before or of after the operation,
-// and leave no work file or journal beside it. Exit code 0 when every trial passed.
+// and leave no work file or journal beside it. Every file the kill left beside the budget file (and
+// in the backup folder) must be readable by its owner only (0600). Exit code 0 when every trial
+// passed.
 
 #include "app/data_module.h"
 #include "store/budget_connection.h"
@@ -36,6 +38,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -240,6 +244,28 @@ FileState inspect(const QString &fileName, const QStringList &passwords)
         state.problem = QStringLiteral("left behind after opening: ") + QFileInfo(leftover).fileName();
     }
     return state;
+}
+
+// The budget file and whatever else carries its name in its folder: journals, work files.
+QStringList filesBeside(const QString &fileName)
+{
+    QStringList files;
+    const QFileInfo info(fileName);
+    for (const QFileInfo &f : info.dir().entryInfoList({info.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
+        files << f.filePath();
+    return files;
+}
+
+// The files among `files` that others than their owner could read, with their modes.
+QString notOwnerOnly(const QStringList &files)
+{
+    QStringList wrong;
+    for (const QString &f : files) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f).constData(), &st) == 0 && (st.st_mode & 0777) != 0600)
+            wrong << QStringLiteral("%1 %2").arg(QFileInfo(f).fileName()).arg(st.st_mode & 0777, 0, 8);
+    }
+    return wrong.join(QStringLiteral(", "));
 }
 
 bool copyFresh(const QString &from, const QString &to)
@@ -478,6 +504,8 @@ bool Harness::run(const Scenario &s, int trials, int minimumKills, int minutes)
             ++killed;
             killPoints.push_back(killAt);
         }
+        // before the opening clears away what the kill left
+        const QString readable = notOwnerOnly(filesBeside(budget) + backupFolderFiles());
         QString problem;
         const FileState state = inspect(budget, passwords);
         staleJournals += state.staleJournal ? 1 : 0;
@@ -489,6 +517,8 @@ bool Harness::run(const Scenario &s, int trials, int minimumKills, int minutes)
             problem = state.problem;
         else if (state.rows != before.rows && state.rows != after.rows)
             problem = QStringLiteral("rows are neither those before nor those after the operation");
+        if (problem.isEmpty() && !readable.isEmpty())
+            problem = QStringLiteral("readable by others: ") + readable;
         if (problem.isEmpty() && s.checksBackupFolder) {
             // A backup copy is whole or absent; its work file goes when the next backup runs.
             for (const QString &copy : backupFolderFiles()) {
@@ -551,6 +581,8 @@ int main(int argc, char *argv[])
     const QString onlyText = option(QStringLiteral("--only"), QString());
     const QStringList only = onlyText.isEmpty() ? QStringList() : onlyText.split(u',');
 
+    // The common umask, under which a file created without a mode of its own is readable by all.
+    ::umask(022);
     QTemporaryDir work;
     // With TALLOWEN_KEEP_CRASH_FILES the work folder (with a copy of every failed trial's file) stays.
     work.setAutoRemove(!qEnvironmentVariableIsSet("TALLOWEN_KEEP_CRASH_FILES"));
