@@ -142,7 +142,8 @@ TEST(HelpPages, EveryPageOpensFromContentsAndWindowsInEveryLanguage)
 TEST(HelpPages, TranslationsKeepStructureAndInterfaceTerms)
 {
     static const QRegularExpression englishWord(QStringLiteral("\\b(the|and|you|your|with|which|when|this|that|from|into)\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
+                                                QRegularExpression::CaseInsensitiveOption
+                                                    | QRegularExpression::UseUnicodePropertiesOption);
     const QStringList builtIn = TVavozozTranslator::BuiltInLanguages();
     for (const QString &language : QStringList{kEnglish} + TfmHelp::Languages()) {
         SCOPED_TRACE(language.toStdString());
