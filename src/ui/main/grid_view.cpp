@@ -42,7 +42,7 @@ void TGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-    const int catid = index.data(GridRole::CategoryId).toInt();
+    const int catid = index.data(m_categoryIdRole).toInt();
     if (catid > 0 && m_lookup) {
         if (const TCategory *category = m_lookup(catid); category && HasOwnColours(*category))
             DrawCategorySwatch(*painter, option.rect, *category);
@@ -51,7 +51,7 @@ void TGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
 int TGridDelegate::swatchSide(const QModelIndex &index, const QRect &cell) const
 {
-    const int catid = index.data(GridRole::CategoryId).toInt();
+    const int catid = index.data(m_categoryIdRole).toInt();
     if (catid <= 0 || !m_lookup)
         return 0;
     const TCategory *category = m_lookup(catid);
@@ -184,8 +184,11 @@ void TMainGrid::setWorkingModel(WorkingTableModel *model)
         scrollTo(index);
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (!m_followingTable && m_model && current.isValid())
-            m_model->setTableCurrentRow(current.row());
+        if (m_followingTable || !m_model || !current.isValid())
+            return;
+        m_model->setTableCurrentRow(current.row());
+        if (m_userMoving)
+            Q_EMIT currentRowChosen();
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         const int row = m_model->tableCurrentRow();
@@ -342,7 +345,20 @@ void TMainGrid::keyPressEvent(QKeyEvent *event)
         Q_EMIT typedText(text);
         return;
     }
+    const QScopedValueRollback moving(m_userMoving, true);
     QTableView::keyPressEvent(event);
+}
+
+void TMainGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QScopedValueRollback moving(m_userMoving, true);
+    QTableView::mousePressEvent(event);
+}
+
+void TMainGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const QScopedValueRollback moving(m_userMoving, true);
+    QTableView::mouseMoveEvent(event);
 }
 
 void TMainGrid::wheelEvent(QWheelEvent *event)
@@ -364,6 +380,7 @@ void TMainGrid::wheelEvent(QWheelEvent *event)
     const int rows = target->model()->rowCount();
     const int row = std::clamp(target->currentRow() - steps, 0, rows - 1);
     const QModelIndex index = target->model()->index(row, std::max(0, target->currentIndex().column()));
+    const QScopedValueRollback moving(target->m_userMoving, true);
     target->setCurrentIndex(index);
     target->scrollTo(index);
     event->accept();

@@ -33,12 +33,15 @@ public:
     using CategoryLookup = std::function<const TCategory *(int catid)>;
     using QStyledItemDelegate::QStyledItemDelegate;
     void setCategoryLookup(CategoryLookup lookup) { m_lookup = std::move(lookup); }
+    // The role that holds a row's category id (GridRole::CategoryId unless a list says otherwise).
+    void setCategoryIdRole(int role) { m_categoryIdRole = role; }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The side of the swatch drawn in the cell; 0 without one.
     int swatchSide(const QModelIndex &index, const QRect &cell) const;
 
 private:
     CategoryLookup m_lookup;
+    int m_categoryIdRole = GridRole::CategoryId;
 };
 
 // The grid kind of the main window: read-only rows over a table model, one current row (several
@@ -91,9 +94,14 @@ Q_SIGNALS:
     void typedText(const QString &text);
     void deletePressed();
     void rowDoubleClicked(int row);
+    // The user moved the current row (mouse, keys or wheel); a reload or a program moving the
+    // table does not count.
+    void currentRowChosen();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -106,6 +114,7 @@ private:
     int m_wheelDelta = 0; // wheel movement not yet turned into a row step
     int m_fillColumn = -1;
     bool m_followingTable = false;
+    bool m_userMoving = false;
     WorkingTableModel *m_model = nullptr;
     TGridDelegate *m_delegate = nullptr;
     void fitFillColumn();
