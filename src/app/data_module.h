@@ -24,6 +24,7 @@
 
 class Database;
 class CategoryStore;
+class CategoryListModel;
 class LedgerViews;
 class TDailyTotals;
 class TransactionStore;
@@ -111,9 +112,10 @@ public:
     std::optional<TSchedule> GetSchedule(int atid);
     // Reads the current row of tmSchedule; false when there is none.
     bool FillSchedule(TSchedule &s) const;
-    // aScheduleType is a display position, aCategoryIndex a position in the category list of aType.
+    // aScheduleType is a display position; aCategoryId is kept only when the category list of
+    // aType holds it, as AssignTransaction does.
     void AssignSchedule(TSchedule &s, const QDate &aDate, const QDate &anEndDate, int aType,
-                        int aScheduleType, int aCategoryIndex, Money anAmount,
+                        int aScheduleType, int aCategoryId, Money anAmount,
                         const QString &aNotes, bool aHold) const;
     void LoadrecurringToMemoryTable(int atid);
     void RefreshRecurring(int atid = 0) { Q_UNUSED(atid); LoadrecurringToMemoryTable(0); }
@@ -225,12 +227,15 @@ public:
     void SaveCurrentTransactionId();
     void RestoreLastTransactionId(const std::function<void(const QDate &)> &DateUpdateCallback);
     void FixTransactionType(TBaseTransaction &T) const;
-    void AssignTransaction(TTransaction &t, const QDate &aDate, int aType, int aCategoryIndex, Money anAmount,
+    // The category is an id, kept only when the category list of aType holds it.
+    void AssignTransaction(TTransaction &t, const QDate &aDate, int aType, int aCategoryId, Money anAmount,
                            const QString &aNotes) const;
 
     void LoadCategories();
     const TCategoryList *GetCategoryList(int aType) const;
     const QStringList &CategoryGroups() const;
+    // What every category box and menu shows; see CategoryStore::GetCategoryListModel.
+    CategoryListModel *GetCategoryListModel(int aType) const;
     int GetCategoryIndex(int aType, int Category) const;
     int GetCategoryId(int aType, int Index) const;
     TCategory *GetCategoryById(int aType, int Id) const;

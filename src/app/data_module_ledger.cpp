@@ -63,10 +63,10 @@ int Tdm::SearchTransactionReference(const QString &r) const { return transaction
 QDate Tdm::GetEarliestDate() const { return transactionStore().GetEarliestDate(); }
 void Tdm::FixTransactionType(TBaseTransaction &T) const { transactionStore().FixTransactionType(T); }
 
-void Tdm::AssignTransaction(TTransaction &t, const QDate &aDate, int aType, int aCategoryIndex, Money anAmount,
+void Tdm::AssignTransaction(TTransaction &t, const QDate &aDate, int aType, int aCategoryId, Money anAmount,
                             const QString &aNotes) const
 {
-    transactionStore().AssignTransaction(t, aDate, aType, aCategoryIndex, anAmount, aNotes);
+    transactionStore().AssignTransaction(t, aDate, aType, aCategoryId, anAmount, aNotes);
 }
 
 TAddTransactionProc Tdm::AddTransactionProc()
@@ -118,6 +118,7 @@ const TCategoryList *Tdm::GetCategoryList(int aType) const { return categoryStor
 const QStringList &Tdm::CategoryGroups() const { return categoryStore().CategoryGroups(); }
 int Tdm::GetCategoryIndex(int aType, int Category) const { return categoryStore().GetCategoryIndex(aType, Category); }
 int Tdm::GetCategoryId(int aType, int Index) const { return categoryStore().GetCategoryId(aType, Index); }
+CategoryListModel *Tdm::GetCategoryListModel(int aType) const { return categoryStore().GetCategoryListModel(aType); }
 TCategory *Tdm::GetCategoryById(int aType, int Id) const { return categoryStore().GetCategoryById(aType, Id); }
 QString Tdm::GetCategoryNameById(int aType, int Id) const { return categoryStore().GetCategoryNameById(aType, Id); }
 int Tdm::GetCategoryTypeById(int aType, int Id) const { return categoryStore().GetCategoryTypeById(aType, Id); }

@@ -68,11 +68,11 @@ bool Tdm::FillSchedule(TSchedule &s) const
 }
 
 void Tdm::AssignSchedule(TSchedule &s, const QDate &aDate, const QDate &anEndDate, int aType,
-                         int aScheduleType, int aCategoryIndex, Money anAmount,
+                         int aScheduleType, int aCategoryId, Money anAmount,
                          const QString &aNotes, bool aHold) const
 {
-    ::AssignSchedule(s, aDate, anEndDate, aType, aScheduleType, GetCategoryId(aType, aCategoryIndex),
-                     anAmount, aNotes, aHold);
+    const int categoryId = GetCategoryById(aType, aCategoryId) ? aCategoryId : UnknownCategoryId;
+    ::AssignSchedule(s, aDate, anEndDate, aType, aScheduleType, categoryId, anAmount, aNotes, aHold);
 }
 
 void Tdm::LoadrecurringToMemoryTable(int atid)

@@ -1,6 +1,7 @@
 #include "ledger/category_store.h"
 
 #include "i18n/translator.h"
+#include "ledger/category_list_model.h"
 #include "ledger/category_palette.h"
 #include "model/clock.h"
 #include "store/database.h"
@@ -27,6 +28,9 @@ CategoryStore::CategoryStore(LedgerContext context)
     : m_context(std::move(context))
 {
     insertPseudoCategories();
+    m_allModel = std::make_unique<CategoryListModel>(*this, 0);
+    m_expenseModel = std::make_unique<CategoryListModel>(*this, ttExpense);
+    m_incomeModel = std::make_unique<CategoryListModel>(*this, ttIncome);
 }
 
 CategoryStore::~CategoryStore() = default;
@@ -93,6 +97,7 @@ void CategoryStore::LoadCategories()
         // The pseudo categories open and close the typed lists even when reading fails.
         m_owned.clear();
         insertPseudoCategories();
+        refreshListModels();
         throw;
     }
     // Stable, so equal names keep the table order.
@@ -109,6 +114,24 @@ void CategoryStore::LoadCategories()
     // The old objects go only now: a caller may be updating from one of them.
     m_owned = std::move(owned);
     insertPseudoCategories();
+    refreshListModels();
+}
+
+void CategoryStore::refreshListModels()
+{
+    for (CategoryListModel *model : {m_allModel.get(), m_expenseModel.get(), m_incomeModel.get()})
+        model->refresh();
+}
+
+CategoryListModel *CategoryStore::GetCategoryListModel(int aType) const
+{
+    if (aType == 0)
+        return m_allModel.get();
+    if (SelectsExpenseCategories(aType))
+        return m_expenseModel.get();
+    if (SelectsIncomeCategories(aType))
+        return m_incomeModel.get();
+    return nullptr;
 }
 
 const TCategoryList *CategoryStore::GetCategoryList(int aType) const

@@ -11,6 +11,7 @@
 #include <vector>
 
 using TCategoryList = std::vector<TCategory *>;
+class CategoryListModel;
 
 // The categories of the open budget file, kept in memory in sorted lists and answered from
 // there; the "categories" table is read again after every change.
@@ -27,6 +28,9 @@ public:
     // 0: all categories; 1 and 3: the expense list; 2: the income list; anything else: null.
     const TCategoryList *GetCategoryList(int aType) const;
     const QStringList &CategoryGroups() const { return m_groups; }
+    // The same lists as models for every category box and menu, following each load; null
+    // where GetCategoryList is.
+    CategoryListModel *GetCategoryListModel(int aType) const;
     int GetCategoryIndex(int aType, int Category) const;
     int GetCategoryId(int aType, int Index) const;
     // Null when Id <= 0 or not in the list (the pseudo categories are never found by id).
@@ -59,6 +63,7 @@ public:
 
 private:
     void insertPseudoCategories();
+    void refreshListModels();
     const TCategory *findInAll(int id) const;
 
     LedgerContext m_context;
@@ -69,6 +74,9 @@ private:
     QStringList m_groups;
     std::unique_ptr<TCategory> m_unknown;
     std::unique_ptr<TCategory> m_addNew;
+    std::unique_ptr<CategoryListModel> m_allModel;
+    std::unique_ptr<CategoryListModel> m_expenseModel;
+    std::unique_ptr<CategoryListModel> m_incomeModel;
 };
 
 // Names as the categories table keeps them: at most 31 characters.

@@ -179,12 +179,12 @@ void TransactionStore::FixTransactionType(TBaseTransaction &T) const
     ::FixTransactionType(T, m_categories.GetCategoryById(0, T.Category));
 }
 
-void TransactionStore::AssignTransaction(TTransaction &t, const QDate &aDate, int aType, int aCategoryIndex,
+void TransactionStore::AssignTransaction(TTransaction &t, const QDate &aDate, int aType, int aCategoryId,
                                          Money anAmount, const QString &aNotes) const
 {
     t.Date = aDate;
     t.TransactionType = aType;
-    t.Category = m_categories.GetCategoryId(aType, aCategoryIndex);
+    t.Category = m_categories.GetCategoryById(aType, aCategoryId) ? aCategoryId : UnknownCategoryId;
     t.AmountIn = Money();
     t.AmountOut = Money();
     if (aType == ttIncome || aType == ttRefund)

@@ -34,9 +34,10 @@ public:
 
     // Normalises a record whose type is not 1, 2 or 3 from its category and amounts.
     void FixTransactionType(TBaseTransaction &T) const;
-    // Fills a record from the transaction editor's values; the category is a position in the
-    // category list of aType.
-    void AssignTransaction(TTransaction &t, const QDate &aDate, int aType, int aCategoryIndex,
+    // Fills a record from the transaction editor's values. The category is kept only when the
+    // category list of aType holds it; anything else ("Unknown", "Add new...", a category gone or
+    // of the other type) stores no category.
+    void AssignTransaction(TTransaction &t, const QDate &aDate, int aType, int aCategoryId,
                            Money anAmount, const QString &aNotes) const;
 
     // The columns the record mapping reads, in the order FillTransaction expects them.

@@ -57,7 +57,7 @@ void FillScheduleFromTransaction(const TBaseTransaction &t, TSchedule &s);
 // the item's `atid` and kind.
 void FillTransactionFromSchedule(const TSchedule &s, TTransaction &t);
 // Fills an item from the recurring editor's values. `aScheduleType` is a display position;
-// `categoryId` is the id the caller looked up for the editor's category position.
+// `categoryId` is the category the editor's box holds.
 void AssignSchedule(TSchedule &s, const QDate &aDate, const QDate &anEndDate, int aType,
                     int aScheduleType, int categoryId, Money anAmount, const QString &aNotes,
                     bool aHold);

@@ -112,18 +112,23 @@ TEST_F(TransactionStoreTest, ReferenceSearch)
     EXPECT_EQ(transactions->SearchTransactionReference(QStringLiteral("   ")), 0);
 }
 
-TEST_F(TransactionStoreTest, AssignTakesTheCategoryFromTheTypedList)
+TEST_F(TransactionStoreTest, AssignKeepsOnlyACategoryOfTheTypedList)
 {
-    addCategory(QStringLiteral("Rent"), ctExpenseCategory);
+    const int rent = addCategory(QStringLiteral("Rent"), ctExpenseCategory);
     const int salary = addCategory(QStringLiteral("Salary"), ctIncomeCategory);
     TTransaction t;
     t.AmountOut = Cents(99);
-    transactions->AssignTransaction(t, D(2024, 2, 1), ttIncome, 1, Cents(1500), QStringLiteral("pay"));
+    transactions->AssignTransaction(t, D(2024, 2, 1), ttIncome, salary, Cents(1500), QStringLiteral("pay"));
     EXPECT_EQ(t.Category, salary);
     EXPECT_EQ(t.AmountIn, Cents(1500));
     EXPECT_EQ(t.AmountOut, Money());
-    transactions->AssignTransaction(t, D(2024, 2, 1), ttExpense, 50, Cents(20), {});
-    EXPECT_EQ(t.Category, 0);
+    transactions->AssignTransaction(t, D(2024, 2, 1), ttRefund, rent, Cents(20), {});
+    EXPECT_EQ(t.Category, rent);
+    // Another type's category, one that is gone and "Add new..." all store no category.
+    for (const int id : {salary, 50, AddNewCategoryId}) {
+        transactions->AssignTransaction(t, D(2024, 2, 1), ttExpense, id, Cents(20), {});
+        EXPECT_EQ(t.Category, 0) << id;
+    }
     EXPECT_EQ(t.AmountOut, Cents(20));
     EXPECT_EQ(t.AmountIn, Money());
 }

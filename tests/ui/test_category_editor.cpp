@@ -237,6 +237,8 @@ TEST_F(CategoryEditorTest, AFailedReplacementMovesNothing)
 TEST_F(CategoryEditorTest, DeletingAnUnusedCategoryAsksFirst)
 {
     TfmMain window(*dm);
+    auto *sidebar = ChildNamed<QComboBox>(window, "cbCategory");
+    sidebar->setCurrentIndex(sidebar->findText(QStringLiteral("Fuel")));
     messenger.answer = MessageAnswer::No;
     window.DeleteCategoryById(fuelId);
     EXPECT_EQ(messenger.messages, QStringList{QStringLiteral("Delete \"Fuel\" category?")});
@@ -244,8 +246,9 @@ TEST_F(CategoryEditorTest, DeletingAnUnusedCategoryAsksFirst)
     messenger.answer = MessageAnswer::Yes;
     window.DeleteCategoryById(fuelId);
     EXPECT_EQ(dm->GetCategoryById(0, fuelId), nullptr);
-    // The sidebar box follows.
-    EXPECT_EQ(ChildNamed<QComboBox>(window, "cbCategory")->findText(QStringLiteral("Fuel")), -1);
+    // The sidebar box follows, and goes to "Unknown" rather than to Fuel's neighbour.
+    EXPECT_EQ(sidebar->findText(QStringLiteral("Fuel")), -1);
+    EXPECT_EQ(sidebar->currentText(), QStringLiteral("Unknown"));
 }
 
 TEST_F(CategoryEditorTest, EditingAMissingCategoryIsReported)

@@ -5,6 +5,7 @@
 #include "support/accessible_names.h"
 #include "support/budget_file.h"
 #include "support/fake_interaction.h"
+#include "support/grid_click.h"
 #include "support/qt_printers.h"
 #include "support/test_home.h"
 #include "ui/main/grid_view.h"
@@ -112,21 +113,21 @@ TEST_F(WindowBehaviourTest, CategoryBoxFollowsTheCategoriesAndRecurringRowsOfIts
     const int salaryItem = addSchedule(salaryId, ttIncome, 200000, "pay");
     const int foodItem = addSchedule(foodId, ttExpense, 3000, "market");
     TfmMain window(*dm);
+    showActive(window);
     auto *combo = child<QComboBox>(window, "cbCategory");
     auto &summary = dm->quCategories();
-    const auto summaryTo = [&](int catid) {
-        ASSERT_TRUE(summary.locate([catid](const CategorySummaryRow &r) { return r.catid == catid; }));
-    };
-    const auto scheduleTo = [&](int atid) {
-        ASSERT_TRUE(dm->tmSchedule().locate([atid](const ScheduleRow &r) { return r.atid == atid; }));
-    };
+    const auto summaryTo = [&](int catid) { ClickGridRow(child<TMainGrid>(window, "grCategories"), catid); };
+    const auto scheduleTo = [&](int atid) { ClickGridRow(child<TMainGrid>(window, "grSchedule"), atid); };
     combo->setCurrentIndex(0);
 
     // Off its tab the summary leads nothing.
-    summaryTo(foodId);
+    ASSERT_TRUE(summary.locate([this](const CategorySummaryRow &r) { return r.catid == foodId; }));
     EXPECT_EQ(combo->currentIndex(), 0);
 
     window.pcMain()->setCurrentIndex(TfmMain::tabCategories);
+    // Only the user's moves lead it: a program moving the summary does not.
+    ASSERT_TRUE(summary.locate([this](const CategorySummaryRow &r) { return r.catid == foodId; }));
+    EXPECT_EQ(combo->currentIndex(), 0);
     summaryTo(salaryId); // an income row while "Expense" is checked
     EXPECT_EQ(combo->currentIndex(), 0);
     summaryTo(foodId);

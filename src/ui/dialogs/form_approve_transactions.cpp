@@ -171,7 +171,7 @@ void TfmApproveTransactions::editOccurrence(QTreeWidgetItem *item)
     if (row < 0 || row >= static_cast<int>(m_items.size()))
         return;
     TTransaction &t = m_items[static_cast<size_t>(row)];
-    if (TfmTransaction::EditTransaction(t, m_dm, this))
+    if (TfmTransaction::EditTransaction(t, m_dm, this, m_addCategory))
         fillRow(item, t);
 }
 
@@ -189,9 +189,11 @@ int TfmApproveTransactions::StoreChecked(const TAddTransactionProc &AddTransProc
 }
 
 int TfmApproveTransactions::ShowForApprove(Tdm &dm, const TProcessScheduleProc &DMProc,
-                                           const TAddTransactionProc &AddTransProc, int atid, QWidget *parent)
+                                           const TAddTransactionProc &AddTransProc, int atid, QWidget *parent,
+                                           const AddCategoryProc &addCategory)
 {
     TfmApproveTransactions dialog(dm, parent);
+    dialog.setAddCategoryProc(addCategory);
     if (dialog.Collect(DMProc, atid) == 0)
         return 0;
     if (dialog.exec() != QDialog::Accepted)
@@ -203,5 +205,5 @@ int DialogApprover::ShowForApprove(const TProcessScheduleProc &DMProc, const TAd
                                    int atid)
 {
     QWidget *parent = m_parent ? m_parent : QApplication::activeWindow();
-    return TfmApproveTransactions::ShowForApprove(m_dm, DMProc, AddTransProc, atid, parent);
+    return TfmApproveTransactions::ShowForApprove(m_dm, DMProc, AddTransProc, atid, parent, m_addCategory);
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -21,6 +22,9 @@ class TfmApproveTransactions : public QDialog, public ITranslatable
 {
     Q_OBJECT
 public:
+    // What "Add new..." of the transaction editor runs (see TfmTransaction::AddCategoryProc).
+    using AddCategoryProc = std::function<int(int aType)>;
+
     TfmApproveTransactions(Tdm &dm, QWidget *parent = nullptr);
     ~TfmApproveTransactions() override;
 
@@ -28,7 +32,7 @@ public:
     // checked ones through AddTransProc in list order. Shows nothing when nothing is due. Answers
     // the id of the last transaction stored, or 0.
     static int ShowForApprove(Tdm &dm, const TProcessScheduleProc &DMProc, const TAddTransactionProc &AddTransProc,
-                              int atid, QWidget *parent = nullptr);
+                              int atid, QWidget *parent = nullptr, const AddCategoryProc &addCategory = {});
 
     // The steps of a run, for tests that drive the dialog themselves.
     // Collects the occurrences; answers how many are listed.
@@ -36,6 +40,7 @@ public:
     // Stores every checked occurrence; the id of the last one stored, or 0.
     int StoreChecked(const TAddTransactionProc &AddTransProc);
     const std::vector<TTransaction> &occurrences() const { return m_items; }
+    void setAddCategoryProc(AddCategoryProc proc) { m_addCategory = std::move(proc); }
 
     QString GetTranslateSectionName() const override { return QStringLiteral("TfmApproveTransactions"); }
     void Translate(int iKey, const QString &value) override;
@@ -48,6 +53,7 @@ private:
     void ckSelectAllClick(bool checked);
 
     Tdm &m_dm;
+    AddCategoryProc m_addCategory;
     // The occurrences in list order; row i of the list shows m_items[i].
     std::vector<TTransaction> m_items;
 
@@ -61,11 +67,14 @@ private:
 class DialogApprover : public IApproveTransactions
 {
 public:
-    explicit DialogApprover(Tdm &dm, QWidget *parent = nullptr) : m_dm(dm), m_parent(parent) {}
+    explicit DialogApprover(Tdm &dm, QWidget *parent = nullptr,
+                            TfmApproveTransactions::AddCategoryProc addCategory = {})
+        : m_dm(dm), m_parent(parent), m_addCategory(std::move(addCategory)) {}
     int ShowForApprove(const TProcessScheduleProc &DMProc, const TAddTransactionProc &AddTransProc,
                        int atid) override;
 
 private:
     Tdm &m_dm;
     QWidget *m_parent;
+    TfmApproveTransactions::AddCategoryProc m_addCategory;
 };

@@ -1,8 +1,7 @@
 #include "ui/dialogs/form_delete_category.h"
 
 #include "app/data_module.h"
-#include "ui/dialogs/transaction.h"
-#include "ui/main/grid_view.h"
+#include "ui/category_box.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,7 +12,6 @@
 TfmReplaceDeletingCategory::TfmReplaceDeletingCategory(const Tdm &dm, AddCategoryProc addCategory, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
-    , m_addCategory(std::move(addCategory))
 {
     setObjectName(QStringLiteral("fmReplaceDeletingCategory"));
     setSizeGripEnabled(true);
@@ -34,9 +32,8 @@ TfmReplaceDeletingCategory::TfmReplaceDeletingCategory(const Tdm &dm, AddCategor
     cbCategory = new QComboBox(this);
     cbCategory->setObjectName(QStringLiteral("cbCategory"));
     cbCategory->setMaxVisibleItems(12);
-    auto *swatches = new TGridDelegate(cbCategory);
-    swatches->setCategoryLookup([this](int id) { return m_dm.GetCategoryById(0, id); });
-    cbCategory->setItemDelegate(swatches);
+    m_categoryBox = new CategoryBox(cbCategory, m_dm);
+    m_categoryBox->setAddCategoryProc(std::move(addCategory));
     Label2->setBuddy(cbCategory);
     layout->addWidget(Label1);
     layout->addWidget(laCategoryToBeDeleted);
@@ -108,34 +105,23 @@ void TfmReplaceDeletingCategory::Load(int catid)
 {
     categoryid = catid;
     Category = m_dm.GetCategoryById(0, catid);
-    m_type = Category ? Category->CategoryType : ctExpenseCategory;
+    m_type = Category && Category->CategoryType == ctIncomeCategory ? ctIncomeCategory : ctExpenseCategory;
     laCategoryToBeDeleted->setText(Category ? Category->Name
                                             : TranslatedText(GetTranslateSectionName(), 18008) + QString::number(catid));
-    fillList();
-    if (cbCategory->count() > 0)
-        cbCategory->setCurrentIndex(0);
-    lastFirstItemIndex = cbCategory->currentIndex();
+    m_categoryBox->setType(m_type);
+    m_categoryBox->selectId(UnknownCategoryId);
     updateOk();
-}
-
-void TfmReplaceDeletingCategory::fillList()
-{
-    cbCategory->setProperty("tag", m_type);
-    FillCategoryCombo(cbCategory, m_dm, m_type);
 }
 
 int TfmReplaceDeletingCategory::chosenId() const
 {
-    const int index = cbCategory->currentIndex();
-    // "Add new..." is the last entry and never a replacement.
-    if (index < 0 || index >= cbCategory->count() - 1)
-        return -1;
-    return cbCategory->itemData(index).toInt();
+    // "Add new..." (-1) is never a replacement.
+    const QVariant id = cbCategory->currentData();
+    return id.isValid() ? id.toInt() : -1;
 }
 
-void TfmReplaceDeletingCategory::cbCategorySelect(int index)
+void TfmReplaceDeletingCategory::cbCategorySelect()
 {
-    lastFirstItemIndex = CategoryListActivated(cbCategory, m_dm, m_type, index, lastFirstItemIndex, m_addCategory);
     // A new category reloads the lists: the deleted category's record is found again by id.
     Category = m_dm.GetCategoryById(0, categoryid);
     updateOk();

@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class TCategory;
 class Tdm;
+class CategoryBox;
 
 // Asks which category takes over the transactions and recurring items of a category that is
 // about to be deleted. It only answers the choice; moving and deleting are the caller's.
@@ -39,22 +40,20 @@ public:
     static QList<int> TranslatedTextIds();
 
 private:
-    void fillList();
-    void cbCategorySelect(int index);
+    void cbCategorySelect();
     void updateOk();
 
     const Tdm &m_dm;
-    AddCategoryProc m_addCategory;
     int categoryid = 0;
     int m_type = 1;
     const TCategory *Category = nullptr;
-    int lastFirstItemIndex = 0;
 
     QLabel *Label1 = nullptr;
     QLabel *laCategoryToBeDeleted = nullptr;
     QLabel *Label4 = nullptr;
     QLabel *Label2 = nullptr;
     QComboBox *cbCategory = nullptr;
+    CategoryBox *m_categoryBox = nullptr;
     QPushButton *btOk = nullptr;
     QPushButton *btCancel = nullptr;
 };

@@ -4,12 +4,12 @@
 #include "import/date_helper.h"
 #include "import/import_parser.h"
 #include "import/statement_text.h"
+#include "ui/category_box.h"
 #include "ui/dialogs/form_csv_config.h"
 #include "ui/dialogs/form_import_loading.h"
 #include "ui/dialogs/import_list_model.h"
 #include "ui/dialogs/transaction.h"
 #include "ui/main/grid_view.h"
-#include "ui/main/qt_colors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -522,17 +522,10 @@ QMenu *TfmImportTransactions::BuildCategoryMenu()
     pmCategory->clear();
     const int row = currentRow();
     for (const int type : {ctExpenseCategory, ctIncomeCategory}) {
-        const TCategoryList *list = m_dm.GetCategoryList(type);
-        if (!list || list->size() <= 2)
-            continue;
-        // The pseudo categories "Unknown" and "Add new..." open and close every list.
-        for (size_t i = 1; i + 1 < list->size(); ++i) {
-            const TCategory *c = list->at(i);
-            QAction *item = pmCategory->addAction(CategorySwatchIcon(*c), c->Name);
-            const int id = c->Id;
-            connect(item, &QAction::triggered, this, [this, row, id] { SetCategoryItem(row, id); });
-        }
-        pmCategory->addSeparator();
+        const int before = static_cast<int>(pmCategory->actions().size());
+        AddCategoryMenuItems(pmCategory, m_dm, type, [this, row](int id) { SetCategoryItem(row, id); });
+        if (pmCategory->actions().size() > before)
+            pmCategory->addSeparator();
     }
     QAction *addNew = pmCategory->addAction(TranslatedText(QStringLiteral("TfmMain"), 29083));
     addNew->setObjectName(QStringLiteral("mnAddNewCategory"));

@@ -6,7 +6,7 @@
 #include "ui/dialogs/editor_mark.h"
 #include "ui/dialogs/transaction.h"
 #include "ui/main/calc_edit.h"
-#include "ui/main/grid_view.h"
+#include "ui/category_box.h"
 #include "ui/date_widgets.h"
 
 #include <QButtonGroup>
@@ -112,9 +112,7 @@ TfmSchedule::TfmSchedule(Tdm &dm, QWidget *parent)
     cbCategory->setObjectName(QStringLiteral("cbCategory"));
     cbCategory->setMaxVisibleItems(10);
     cbCategory->setMinimumWidth(240);
-    auto *swatches = new TGridDelegate(cbCategory);
-    swatches->setCategoryLookup([this](int id) { return m_dm.GetCategoryById(0, id); });
-    cbCategory->setItemDelegate(swatches);
+    m_categoryBox = new CategoryBox(cbCategory, m_dm);
     label(laSecond, "laSecond", cbCategory);
     grid->addWidget(laSecond, 4, 0);
     grid->addWidget(cbCategory, 4, 1);
@@ -123,13 +121,7 @@ TfmSchedule::TfmSchedule(Tdm &dm, QWidget *parent)
     edNotes->setObjectName(QStringLiteral("edNotes"));
     edNotes->setTabChangesFocus(true);
     edNotes->setFixedHeight(edNotes->fontMetrics().lineSpacing() * 4 + 10);
-    connect(edNotes, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = edNotes->toPlainText();
-        if (text.size() > kNotesLength) {
-            edNotes->setPlainText(text.left(kNotesLength));
-            edNotes->moveCursor(QTextCursor::End);
-        }
-    });
+    LimitNotesLength(edNotes, kNotesLength);
     label(Label5, "Label5", edNotes);
     grid->addWidget(Label5, 5, 0, Qt::AlignTop);
     grid->addWidget(edNotes, 5, 1);
@@ -167,7 +159,6 @@ TfmSchedule::TfmSchedule(Tdm &dm, QWidget *parent)
     connect(edDate, &QDateEdit::dateChanged, this, &TfmSchedule::UpdateSaveAndProcess);
     connect(edDateEnd, &QDateEdit::dateChanged, this, &TfmSchedule::UpdateSaveAndProcess);
     connect(ckEndDate, &QCheckBox::clicked, this, &TfmSchedule::ckEndDateClick);
-    connect(cbCategory, &QComboBox::activated, this, &TfmSchedule::categoryActivated);
 
     for (const int id : TranslatedTextIds())
         Translate(id, EnglishText(GetTranslateSectionName(), id));
@@ -175,7 +166,7 @@ TfmSchedule::TfmSchedule(Tdm &dm, QWidget *parent)
 
     edDateEnd->setDate(Today());
     cbScheduleType->addItems(m_dm.ScheduleTypes());
-    lastItemIndex.fill(0);
+    lastItemId.fill(UnknownCategoryId);
 }
 
 TfmSchedule::~TfmSchedule()
@@ -257,9 +248,8 @@ void TfmSchedule::Load(const TSchedule &T)
     QRadioButton *rb = Schedule.TransactionType == ttIncome ? rbInFlow : rbOutFlow;
     rb->setChecked(true);
     kindSwitch(rb);
-    const int index = m_dm.GetCategoryIndex(rb->property("tag").toInt(), T.Category);
-    cbCategory->setCurrentIndex(index >= 0 && index < cbCategory->count() - 1 ? index : 0);
-    lastFirstItemIndex = cbCategory->currentIndex();
+    if (!m_categoryBox->selectId(T.Category))
+        m_categoryBox->selectId(UnknownCategoryId);
     const bool inAmount = Schedule.TransactionType == ttIncome || Schedule.TransactionType == ttRefund;
     edAmount->setValue(inAmount ? T.AmountIn : T.AmountOut);
     edNotes->setPlainText(T.Notes);
@@ -290,24 +280,17 @@ void TfmSchedule::UpdateSaveAndProcess()
 void TfmSchedule::kindSwitch(QRadioButton *rb)
 {
     const int t = rb->property("tag").toInt();
-    const int previous = cbCategory->property("tag").toInt();
-    if (previous > 0)
-        lastItemIndex[previous] = cbCategory->currentIndex();
-    const int keep = cbCategory->currentIndex();
-    cbCategory->setProperty("tag", t);
-    FillCategoryCombo(cbCategory, m_dm, t);
-    int restore = lastItemType == t ? keep : lastItemIndex[t];
-    restore = std::max(restore, 0);
+    if (lastItemType > 0)
+        lastItemId[static_cast<size_t>(lastItemType)] = m_categoryBox->currentId();
+    m_categoryBox->setType(t);
+    if (lastItemType != t && !m_categoryBox->selectId(lastItemId[static_cast<size_t>(t)]))
+        m_categoryBox->selectId(UnknownCategoryId);
     lastItemType = t;
-    if (restore < cbCategory->count())
-        cbCategory->setCurrentIndex(restore);
-    lastFirstItemIndex = cbCategory->currentIndex();
 }
 
-void TfmSchedule::categoryActivated(int index)
+void TfmSchedule::setAddCategoryProc(AddCategoryProc proc)
 {
-    lastFirstItemIndex = CategoryListActivated(cbCategory, m_dm, cbCategory->property("tag").toInt(), index,
-                                               lastFirstItemIndex, m_addCategory);
+    m_categoryBox->setAddCategoryProc(std::move(proc));
 }
 
 int TfmSchedule::currentType() const
@@ -338,9 +321,8 @@ void TfmSchedule::trySave(int result)
 TSchedule TfmSchedule::Result() const
 {
     TSchedule s = Schedule;
-    const int index = cbCategory->currentIndex() < cbCategory->count() - 1 ? cbCategory->currentIndex() : -1;
     m_dm.AssignSchedule(s, edDate->date(), ckEndDate->isChecked() ? edDateEnd->date() : QDate(), currentType(),
-                        cbScheduleType->currentIndex(), index, edAmount->value(), edNotes->toPlainText(),
+                        cbScheduleType->currentIndex(), m_categoryBox->currentId(), edAmount->value(), edNotes->toPlainText(),
                         ckScheduleHold->isChecked());
     return s;
 }

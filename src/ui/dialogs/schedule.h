@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class TCalcEdit;
 class Tdm;
+class CategoryBox;
 
 // The recurring item editor: type, start and end date, kind, category, notes, amount and the hold
 // mark of one recurring item. It hands the edited record back and says which save button was
@@ -42,7 +43,7 @@ public:
     // Asks about a zero amount; true when the editor may close.
     bool ConfirmSave();
     TSchedule Result() const;
-    void setAddCategoryProc(AddCategoryProc proc) { m_addCategory = std::move(proc); }
+    void setAddCategoryProc(AddCategoryProc proc);
 
     QString GetTranslateSectionName() const override { return QStringLiteral("TfmSchedule"); }
     void Translate(int iKey, const QString &value) override;
@@ -51,7 +52,6 @@ public:
 
 private:
     void kindSwitch(QRadioButton *rb);
-    void categoryActivated(int index);
     void ckEndDateClick();
     void UpdateSaveAndProcess();
     void trySave(int result);
@@ -59,10 +59,9 @@ private:
 
     Tdm &m_dm;
     TSchedule Schedule;
-    AddCategoryProc m_addCategory;
     int lastItemType = 0;
-    std::array<int, 3> lastItemIndex{};
-    int lastFirstItemIndex = 0;
+    // The category last chosen in each list (by category type), restored when its kind returns.
+    std::array<int, 3> lastItemId{};
 
     QRadioButton *rbOutFlow = nullptr;
     QRadioButton *rbInFlow = nullptr;
@@ -77,6 +76,7 @@ private:
     QComboBox *cbScheduleType = nullptr;
     QLabel *laSecond = nullptr;
     QComboBox *cbCategory = nullptr;
+    CategoryBox *m_categoryBox = nullptr;
     QLabel *Label5 = nullptr;
     QPlainTextEdit *edNotes = nullptr;
     QLabel *Label4 = nullptr;

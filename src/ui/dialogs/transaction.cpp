@@ -1,11 +1,10 @@
 #include "ui/dialogs/transaction.h"
 
 #include "app/data_module.h"
+#include "ui/category_box.h"
 #include "model/clock.h"
 #include "ui/dialogs/editor_mark.h"
 #include "ui/main/calc_edit.h"
-#include "ui/main/grid_view.h"
-#include "ui/main/qt_colors.h"
 #include "ui/date_widgets.h"
 
 #include <QButtonGroup>
@@ -20,40 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-void FillCategoryCombo(QComboBox *combo, const Tdm &dm, int aType)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    const TCategoryList *list = dm.GetCategoryList(aType);
-    if (!list)
-        return;
-    const int last = static_cast<int>(list->size()) - 1;
-    for (int i = 0; i <= last; ++i) {
-        const TCategory *c = list->at(i);
-        combo->addItem(c->Name, c->Id);
-        // The placeholders at both ends get no swatch.
-        if (i > 0 && i < last)
-            combo->setItemData(i, c->Id, GridRole::CategoryId);
-    }
-    combo->setCurrentIndex(-1);
-}
-
-int CategoryListActivated(QComboBox *combo, const Tdm &dm, int type, int index, int lastFirstItemIndex,
-                          const std::function<int(int aType)> &addCategory)
-{
-    if (index != combo->count() - 1)
-        return index;
-    const int newId = addCategory ? addCategory(type) : 0;
-    const int newIndex = newId > 0 ? dm.GetCategoryIndex(type, newId) : -1;
-    if (newIndex < 0) {
-        combo->setCurrentIndex(lastFirstItemIndex);
-        return lastFirstItemIndex;
-    }
-    FillCategoryCombo(combo, dm, combo->property("tag").toInt());
-    combo->setCurrentIndex(newIndex);
-    return newIndex;
-}
 
 TfmTransaction::TfmTransaction(Tdm &dm, QWidget *parent)
     : QDialog(parent)
@@ -95,22 +60,13 @@ TfmTransaction::TfmTransaction(Tdm &dm, QWidget *parent)
     cbCategory->setObjectName(QStringLiteral("cbCategory"));
     cbCategory->setMaxVisibleItems(10);
     cbCategory->setMinimumWidth(220);
-    auto *swatches = new TGridDelegate(cbCategory);
-    swatches->setCategoryLookup([this](int id) { return m_dm.GetCategoryById(0, id); });
-    cbCategory->setItemDelegate(swatches);
+    m_categoryBox = new CategoryBox(cbCategory, m_dm);
     row(laSecond, "laSecond", cbCategory, 2);
     edNotes = new QPlainTextEdit(this);
     edNotes->setObjectName(QStringLiteral("edNotes"));
     edNotes->setTabChangesFocus(true);
     edNotes->setFixedHeight(edNotes->fontMetrics().lineSpacing() * 4 + 10);
-    connect(edNotes, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 198 characters, as the notes box always allowed.
-        const QString text = edNotes->toPlainText();
-        if (text.size() > 198) {
-            edNotes->setPlainText(text.left(198));
-            edNotes->moveCursor(QTextCursor::End);
-        }
-    });
+    LimitNotesLength(edNotes, 198);
     row(Label5, "Label5", edNotes, 3);
     edAmount = new TCalcEdit(this);
     edAmount->setObjectName(QStringLiteral("edAmount"));
@@ -132,14 +88,13 @@ TfmTransaction::TfmTransaction(Tdm &dm, QWidget *parent)
         btSave->click();
         cbCategory->setFocus();
     });
-    connect(cbCategory, &QComboBox::activated, this, &TfmTransaction::categoryActivated);
 
     for (const int id : {28001, 28002, 28003, 28004, 28005, 28006, 28007, 28008, 28009, 28010})
         Translate(id, EnglishText(GetTranslateSectionName(), id));
     GetTranslator().Translate(this);
 
     edDate->setDate(Today());
-    lastItemIndex.fill(0);
+    lastItemId.fill(UnknownCategoryId);
 }
 
 TfmTransaction::~TfmTransaction()
@@ -196,9 +151,9 @@ void TfmTransaction::Load(const TTransaction &T)
                                                               : rbOutFlow;
     rb->setChecked(true);
     kindSwitch(rb);
-    const int index = m_dm.GetCategoryIndex(rb->property("tag").toInt(), repaired.Category);
     // A category that is no longer in the list leaves the box empty.
-    cbCategory->setCurrentIndex(index > 0 && index < cbCategory->count() - 1 ? index : (index == 0 ? 0 : -1));
+    if (!m_categoryBox->selectId(repaired.Category))
+        m_categoryBox->clearChoice();
     edAmount->setValue(repaired.TransactionType == ttExpense ? repaired.AmountOut : repaired.AmountIn);
     edNotes->setPlainText(repaired.Notes);
 }
@@ -206,26 +161,18 @@ void TfmTransaction::Load(const TTransaction &T)
 void TfmTransaction::kindSwitch(QRadioButton *rb)
 {
     const int t = rb->property("tag").toInt();
-    const int previous = cbCategory->property("tag").toInt();
-    if (previous > 0)
-        lastItemIndex[previous] = cbCategory->currentIndex();
-    cbCategory->setProperty("tag", t);
-    const int keep = cbCategory->currentIndex();
-    FillCategoryCombo(cbCategory, m_dm, t);
-    // Expense and refund share one list: the selection stays. Otherwise the list's own last choice.
-    int restore = lastItemType > 0 ? lastItemIndex[t] : 0;
-    if (lastItemType == t)
-        restore = keep;
-    restore = std::max(restore, 0);
+    if (lastItemType > 0)
+        lastItemId[static_cast<size_t>(lastItemType)] = m_categoryBox->currentId();
+    // Expense and refund share one list: the choice stays. Otherwise the list's own last choice.
+    m_categoryBox->setType(currentType());
+    if (lastItemType != t && !m_categoryBox->selectId(lastItemId[static_cast<size_t>(t)]))
+        m_categoryBox->selectId(UnknownCategoryId);
     lastItemType = t;
-    if (restore < cbCategory->count() && cbCategory->currentIndex() < 0)
-        cbCategory->setCurrentIndex(restore);
-    lastFirstItemIndex = cbCategory->currentIndex();
 }
 
-void TfmTransaction::categoryActivated(int index)
+void TfmTransaction::setAddCategoryProc(AddCategoryProc proc)
 {
-    lastFirstItemIndex = CategoryListActivated(cbCategory, m_dm, currentType(), index, lastFirstItemIndex, m_addCategory);
+    m_categoryBox->setAddCategoryProc(std::move(proc));
 }
 
 int TfmTransaction::currentType() const
@@ -251,8 +198,8 @@ bool TfmTransaction::ConfirmSave()
 TTransaction TfmTransaction::Result() const
 {
     TTransaction t = Transaction;
-    const int index = cbCategory->currentIndex() < cbCategory->count() - 1 ? cbCategory->currentIndex() : -1;
-    m_dm.AssignTransaction(t, edDate->date(), currentType(), index, edAmount->value(), edNotes->toPlainText());
+    m_dm.AssignTransaction(t, edDate->date(), currentType(), m_categoryBox->currentId(), edAmount->value(),
+                           edNotes->toPlainText());
     return t;
 }
 

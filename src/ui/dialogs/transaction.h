@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class TCalcEdit;
 class Tdm;
+class CategoryBox;
 
 // The transaction editor: kind, date, category, notes and amount of one transaction. It reads the
 // category lists of the data module and hands the edited record back; it never writes the file.
@@ -41,7 +42,7 @@ public:
     bool ConfirmSave();
     // The record with the editor's values (the original's id, reference and recurring mark kept).
     TTransaction Result() const;
-    void setAddCategoryProc(AddCategoryProc proc) { m_addCategory = std::move(proc); }
+    void setAddCategoryProc(AddCategoryProc proc);
 
     QString GetTranslateSectionName() const override { return QStringLiteral("TfmTransaction"); }
     void Translate(int iKey, const QString &value) override;
@@ -49,15 +50,13 @@ public:
 
 private:
     void kindSwitch(QRadioButton *rb);
-    void categoryActivated(int index);
     int currentType() const;
 
     Tdm &m_dm;
     TTransaction Transaction;
-    AddCategoryProc m_addCategory;
     int lastItemType = 0;
-    std::array<int, 3> lastItemIndex{};
-    int lastFirstItemIndex = 0;
+    // The category last chosen in each list (by category type), restored when its kind returns.
+    std::array<int, 3> lastItemId{};
 
     QRadioButton *rbOutFlow = nullptr;
     QRadioButton *rbInFlow = nullptr;
@@ -66,6 +65,7 @@ private:
     QDateEdit *edDate = nullptr;
     QLabel *laSecond = nullptr;
     QComboBox *cbCategory = nullptr;
+    CategoryBox *m_categoryBox = nullptr;
     QLabel *Label5 = nullptr;
     QPlainTextEdit *edNotes = nullptr;
     QLabel *Label4 = nullptr;
@@ -73,13 +73,3 @@ private:
     QPushButton *btSave = nullptr;
     QPushButton *btCancel = nullptr;
 };
-
-// Fills a category box with the data module's list for a type ("Unknown" first, "Add new..." last),
-// each real category carrying its id for the colour swatch.
-void FillCategoryCombo(QComboBox *combo, const Tdm &dm, int aType);
-
-// A choice in such a box: "Add new..." (the last entry) runs addCategory for `type` and selects the
-// new category, or goes back to `lastFirstItemIndex` when none was made. Answers the position
-// selected now.
-int CategoryListActivated(QComboBox *combo, const Tdm &dm, int type, int index, int lastFirstItemIndex,
-                          const std::function<int(int aType)> &addCategory);

@@ -8,6 +8,7 @@
 #include "ledger/initial_categories.h"
 #include "model/clock.h"
 #include "recurring/schedule_approval.h"
+#include "ui/category_box.h"
 #include "ui/main/calc_edit.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/qt_colors.h"
@@ -169,9 +170,8 @@ void TfmMain::BindModels()
     const auto lookup = [this](int id) -> const TCategory * { return m_dm.GetCategoryById(0, id); };
     for (TMainGrid *grid : {grTransactions, grSchedule, grCategories, grTransCat})
         grid->gridDelegate()->setCategoryLookup(lookup);
-    auto *comboSwatches = new TGridDelegate(cbCategory);
-    comboSwatches->setCategoryLookup(lookup);
-    cbCategory->setItemDelegate(comboSwatches);
+    m_categoryBox = new CategoryBox(cbCategory, m_dm);
+    m_categoryBox->setAddCategoryProc([this](int) { return AddCategoryToComboBox(); });
 
     grTransactions->setContextMenuPolicy(Qt::CustomContextMenu);
     grTransCat->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -277,8 +277,6 @@ void TfmMain::ConnectSignals()
     });
     connect(cbCategory, &QComboBox::activated, this, &TfmMain::cbCategorySelect);
     connect(cbCategory, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0 && index < cbCategory->count() - 1)
-            lastFirstItemIndex = index;
         m_transactionsModel->setHighlightedName(index >= 0 ? cbCategory->currentText() : QString());
     });
     connect(sbAddNewTransaction, &QAction::triggered, this, &TfmMain::sbAddNewTransactionClick);
@@ -667,66 +665,34 @@ void TfmMain::rbClicked(QRadioButton *rb)
 
 void TfmMain::rbOutFlowClick(QRadioButton *rb)
 {
-    const int newType = rb->property("tag").toInt();
-    const int oldType = cbCategory->property("tag").toInt();
-    const int oldIndex = cbCategory->currentIndex();
-    cbCategory->setProperty("tag", newType);
-    FillCategoryCombo(cbCategory, m_dm, newType);
-    // Expense and refund share a list, so the category stays; the income list starts at the top.
-    if (cbCategory->count() > 0 && cbCategory->currentIndex() < 0)
-        cbCategory->setCurrentIndex(newType == oldType && oldIndex >= 0 && oldIndex < cbCategory->count() ? oldIndex : 0);
-}
-
-void TfmMain::ResetCategoryCombo(int aType, QComboBox *aComboBox, int defaultItem, int NewId)
-{
-    aComboBox->setProperty("tag", aType);
-    int keepId = 0;
-    if (aComboBox->currentIndex() >= 0 && NewId == 0)
-        keepId = m_dm.GetCategoryId(aType, aComboBox->currentIndex());
-    FillCategoryCombo(aComboBox, m_dm, aType);
-    int index = -1;
-    if (NewId >= 1)
-        index = m_dm.GetCategoryIndex(aType, NewId);
-    else if (keepId >= 1)
-        index = m_dm.GetCategoryIndex(aType, keepId);
-    if (index < 0 && defaultItem >= 0 && aComboBox->count() > 0)
-        index = std::min(defaultItem, aComboBox->count() - 1) == defaultItem ? defaultItem : 0;
-    aComboBox->setCurrentIndex(index);
+    // Expense and refund share a list, so the category stays; the income list starts at "Unknown".
+    m_categoryBox->setType(rb->property("tag").toInt());
 }
 
 void TfmMain::RefreshAllCombos(QWidget *currentControl, int NewId)
 {
-    int id = NewId;
-    if (currentControl != cbCategory)
-        id = m_dm.GetCategoryId(cbCategory->property("tag").toInt(), cbCategory->currentIndex());
-    ResetCategoryCombo(cbCategory->property("tag").toInt(), cbCategory, 0, id);
+    if (currentControl == cbCategory && NewId > 0)
+        m_categoryBox->selectId(NewId);
     MarkDirty(dfCategories);
 }
 
 int TfmMain::AddCategoryToComboBox()
 {
-    const int newId = EnsureConnected() ? AddCategory(CurrentTransactionType()) : -1;
+    // A refund's category is an expense category: the editor is offered the list's type.
+    const int newId = EnsureConnected() ? AddCategory(CategoryTypeForTransactionType(CurrentTransactionType())) : -1;
     if (newId <= 0) {
-        if (lastFirstItemIndex >= 0 && lastFirstItemIndex < cbCategory->count())
-            cbCategory->setCurrentIndex(lastFirstItemIndex);
+        m_categoryBox->selectLastChosen();
         return 0;
     }
     const int newType = m_dm.GetCategoryTypeById(0, newId);
     if (newType != CategoryTypeForTransactionType(CurrentTransactionType()))
         rbClicked(newType == ctIncomeCategory ? rbInFlow : rbOutFlow);
-    RefreshAllCombos(nullptr, 0);
-    const int index = m_dm.GetCategoryIndex(cbCategory->property("tag").toInt(), newId);
-    if (index >= 0)
-        cbCategory->setCurrentIndex(index);
-    else if (lastFirstItemIndex >= 0 && lastFirstItemIndex < cbCategory->count())
-        cbCategory->setCurrentIndex(lastFirstItemIndex);
+    RefreshAllCombos(cbCategory, newId);
     return newId;
 }
 
-void TfmMain::cbCategorySelect(int index)
+void TfmMain::cbCategorySelect()
 {
-    if (index == cbCategory->count() - 1)
-        AddCategoryToComboBox();
     if (m_pcMain->currentIndex() == tabTransactions)
         grTransactions->viewport()->update();
 }
@@ -749,7 +715,7 @@ void TfmMain::btAddTransactionClick()
         return;
     grTransactions->clearSelection();
     TTransaction t;
-    m_dm.AssignTransaction(t, edDate->date(), CurrentTransactionType(), cbCategory->currentIndex(), edAmount->value(),
+    m_dm.AssignTransaction(t, edDate->date(), CurrentTransactionType(), m_categoryBox->currentId(), edAmount->value(),
                            edNotes->toPlainText());
     AddTransaction(t);
 }
@@ -837,21 +803,11 @@ void TfmMain::BuildChangeCategoryMenu()
     int type = row ? row->typeId : 0;
     if (type == ttRefund)
         type = ttExpense;
-    const TCategoryList *list = m_dm.GetCategoryList(type);
-    const int count = list ? static_cast<int>(list->size()) : 0;
-    // The expense and income lists open with "Unknown" and close with "Add new...".
-    const int first = type == 0 ? 0 : 1;
-    const int last = type == 0 ? count : count - 1;
-    for (int i = first; i < last; ++i) {
-        const TCategory *c = list->at(i);
-        QAction *item = mnChangeCategoryTo->addAction(CategorySwatchIcon(*c), c->Name);
-        const int id = c->Id;
-        connect(item, &QAction::triggered, this, [this, id] {
-            m_dm.UpdateTransactionCategory(id);
-            MarkDirty(dfAll & ~dfTransactions);
-        });
-    }
-    if (count > 0)
+    AddCategoryMenuItems(mnChangeCategoryTo, m_dm, type, [this](int id) {
+        m_dm.UpdateTransactionCategory(id);
+        MarkDirty(dfAll & ~dfTransactions);
+    });
+    if (!mnChangeCategoryTo->isEmpty())
         mnChangeCategoryTo->addSeparator();
     QAction *addNew = mnChangeCategoryTo->addAction(mainText(29083));
     connect(addNew, &QAction::triggered, this, [this, type] {

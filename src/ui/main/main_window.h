@@ -44,6 +44,7 @@ class TMainGrid;
 class TSearchBox;
 class TTotalShape;
 class Tdm;
+class CategoryBox;
 
 // The main window: the sidebar (calendar, quick add, totals) on the left and the four tabs
 // Transactions, Recurring, Categories and Overview. It holds no ledger data of its own: every
@@ -167,8 +168,9 @@ public:
     // "Process" (null date) and "Process as Today" on the current recurring item.
     void ProcessSchedule(const QDate &asDate);
     void DeleteSelectedSchedule();
+    // The category lists follow the store by themselves; this chooses NewId (when > 0) in the
+    // sidebar box and marks the category views for a refresh.
     void RefreshAllCombos(QWidget *currentControl, int NewId);
-    void ResetCategoryCombo(int aType, QComboBox *aComboBox, int defaultItem, int NewId);
     void SwitchLanguage(const QString &code);
 
     SettingsStore &Storage();
@@ -244,7 +246,7 @@ private:
     void ClearSearchScheduleTextBox();
     void clearSearchHiding(TSearchBox *box, const TBaseTransaction &record);
     // The category box follows the current row of the category summary and the recurring list
-    // (main_window_sidebar.cpp).
+    // when the user moves in their grids, not when a refresh moves them (main_window_sidebar.cpp).
     void ConnectCategoryFollowing();
     void selectComboCategory(int categoryType, int catid);
     void followCategorySummaryRow();
@@ -256,7 +258,7 @@ private:
     bool ConfirmAmount(Money aValue);
     void CheckEmptyCategories();
     int AddCategoryToComboBox();
-    void cbCategorySelect(int index);
+    void cbCategorySelect();
     void BuildChangeCategoryMenu();
     // Category commands (main_window_categories.cpp).
     void ConnectCategoryCommands();
@@ -326,7 +328,6 @@ private:
     bool DirtyActualTotals = false;
     bool DirtyScheduleTotals = false;
     bool FNetbookMode = false;
-    int lastFirstItemIndex = 0;
     // 1 while the last calendar click changed the month (its double-click is then ignored).
     int m_calendarTag = 0;
     bool m_calendarMouseMonthChange = false;
@@ -364,6 +365,7 @@ private:
     QRadioButton *rbRefund = nullptr;
     QDateEdit *edDate = nullptr;
     QComboBox *cbCategory = nullptr;
+    CategoryBox *m_categoryBox = nullptr;
     QPlainTextEdit *edNotes = nullptr;
     TCalcEdit *edAmount = nullptr;
     QPushButton *btAddTransaction = nullptr;

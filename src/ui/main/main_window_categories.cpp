@@ -4,6 +4,7 @@
 #include "ui/main/main_window.h"
 
 #include "app/data_module.h"
+#include "ui/category_box.h"
 #include "ui/dialogs/form_category.h"
 #include "ui/dialogs/form_delete_category.h"
 #include "ui/dialogs/form_initialsetup.h"
@@ -70,10 +71,7 @@ void TfmMain::ConnectCategoryCommands()
     m_actionTexts.insert(29025, edit);
     m_actionTexts.insert(29020, remove);
     m_actionTexts.insert(29005, addNew);
-    const auto sidebarCategoryId = [this] {
-        const int index = cbCategory->currentIndex();
-        return index > 0 && index < cbCategory->count() - 1 ? cbCategory->itemData(index).toInt() : 0;
-    };
+    const auto sidebarCategoryId = [this] { return m_categoryBox->currentId(); };
     connect(pmCategoryEdit, &QMenu::aboutToShow, this, [edit, remove, sidebarCategoryId] {
         edit->setEnabled(sidebarCategoryId() > 0);
         remove->setEnabled(sidebarCategoryId() > 0);
@@ -230,19 +228,8 @@ void TfmMain::BuildSetCategoryMenu(QMenu *menu)
     if (type != ctExpenseCategory && type != ctIncomeCategory)
         type = ctExpenseCategory;
     const int shownId = row ? row->catid.value_or(0) : 0;
-    const TCategoryList *list = m_dm.GetCategoryList(type);
-    const int count = list ? static_cast<int>(list->size()) : 0;
-    // The lists open with "Unknown" and close with "Add new..."; the shown category is left out.
-    for (int i = 1; i < count - 1; ++i) {
-        const TCategory *c = list->at(i);
-        if (c->Id == shownId)
-            continue;
-        QAction *item = menu->addAction(CategorySwatchIcon(*c), c->Name);
-        const int id = m_dm.GetCategoryId(type, i);
-        connect(item, &QAction::triggered, this, [this, id] { SetCategoryOfSelected(grTransCat, id); });
-    }
-    if (count > 0)
-        menu->addSeparator();
+    AddCategoryMenuItems(menu, m_dm, type, [this](int id) { SetCategoryOfSelected(grTransCat, id); }, shownId);
+    menu->addSeparator();
     QAction *addNew = menu->addAction(mainText(29083));
     connect(addNew, &QAction::triggered, this, [this, type] {
         const int newId = AddCategory(type);

@@ -4,6 +4,8 @@
 
 #include "i18n/date_texts.h"
 
+#include "ledger/transaction_store.h"
+#include "ui/category_box.h"
 #include "ui/main/calc_edit.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/table_models.h"
@@ -386,6 +388,8 @@ QWidget *TfmMain::CreateAddPanel()
     edNotes->setTabChangesFocus(true);
     edNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     edNotes->setFixedHeight(edNotes->fontMetrics().lineSpacing() * 3 + 10);
+    // The store keeps NotesLength characters: the box takes no more, so nothing is cut unseen.
+    LimitNotesLength(edNotes, NotesLength);
     label(laNotes, "laNotes", 4, edNotes);
     btAddTransaction = new QPushButton(tsAddTransaction);
     btAddTransaction->setObjectName(QStringLiteral("btAddTransaction"));

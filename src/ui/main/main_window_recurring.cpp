@@ -70,7 +70,7 @@ IApproveTransactions &TfmMain::Approver()
     if (m_approver)
         return *m_approver;
     if (!m_dialogApprover)
-        m_dialogApprover = std::make_unique<DialogApprover>(m_dm, this);
+        m_dialogApprover = std::make_unique<DialogApprover>(m_dm, this, [this](int type) { return AddCategory(type); });
     return *m_dialogApprover;
 }
 

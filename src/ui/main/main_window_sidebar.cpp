@@ -1,17 +1,21 @@
 // The sidebar's category box following the current row of the category summary and of the
 // recurring list, so that a transaction added right after looking at a row gets its category.
+// Only the user's own moves in those grids lead the box: the refresh after "Add Transaction"
+// puts the summary back on its row, and must not undo the category the user chose meanwhile.
 
 #include "ui/main/main_window.h"
 
 #include "app/data_module.h"
+#include "ui/category_box.h"
+#include "ui/main/grid_view.h"
 
 #include <QComboBox>
 #include <QTabWidget>
 
 void TfmMain::ConnectCategoryFollowing()
 {
-    connect(&m_dm.quCategories(), &MemoryTableBase::currentRowChanged, this, &TfmMain::followCategorySummaryRow);
-    connect(&m_dm.tmSchedule(), &MemoryTableBase::currentRowChanged, this, &TfmMain::followScheduleRow);
+    connect(grCategories, &TMainGrid::currentRowChosen, this, &TfmMain::followCategorySummaryRow);
+    connect(grSchedule, &TMainGrid::currentRowChosen, this, &TfmMain::followScheduleRow);
 }
 
 // Selects the category in the box when the row's category type is the type the box shows for
@@ -20,9 +24,7 @@ void TfmMain::selectComboCategory(int categoryType, int catid)
 {
     if (categoryType != CurrentTransactionType())
         return;
-    const int index = m_dm.GetCategoryIndex(cbCategory->property("tag").toInt(), catid);
-    if (index >= 0 && index != cbCategory->currentIndex())
-        cbCategory->setCurrentIndex(index);
+    m_categoryBox->selectId(catid);
 }
 
 void TfmMain::followCategorySummaryRow()
