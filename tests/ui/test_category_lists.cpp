@@ -100,7 +100,7 @@ void addThroughEditorAndCancel(QDialog &editor, const QString &name)
     editor.reject();
 }
 
-class CategoryListsTest : public ::testing::TestWithParam<std::tuple<Source, NewName>>
+class CategoryListsFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -213,7 +213,67 @@ protected:
     int rentId = 0;
 };
 
+class CategoryListsTest : public CategoryListsFixture,
+                          public ::testing::WithParamInterface<std::tuple<Source, NewName>>
+{
+};
+
+QStringList texts(const QMenu *menu)
+{
+    QStringList result;
+    for (const QAction *a : menu->actions())
+        result << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return result;
+}
+
+QAction *item(const QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    ADD_FAILURE() << "no item " << qPrintable(text);
+    return nullptr;
+}
+
 } // namespace
+
+// "Change Category To..." and "Set Category" offer the list of the row's type and move the row to
+// the category chosen by its name.
+TEST_F(CategoryListsFixture, CategoryMenusMoveRowsToTheChosenCategory)
+{
+    TTransaction fuel;
+    fuel.Date = QDate(2024, 3, 10);
+    fuel.TransactionType = ttExpense;
+    fuel.Category = fuelId;
+    fuel.AmountOut = Money::fromWhole(60);
+    const int tid = dm->AddTransactionToDB(fuel);
+    TfmMain window(*dm);
+    window.FormActivate();
+    auto *transactions = window.findChild<TMainGrid *>(QStringLiteral("grTransactions"));
+    ASSERT_TRUE(dm->tmTransactions().locate([tid](const TransactionRow &r) { return r.tid == tid; }));
+    Q_EMIT transactions->customContextMenuRequested(QPoint(1, 1));
+    auto *changeTo = window.findChild<QMenu *>(QStringLiteral("mnChangeCategoryTo"));
+    EXPECT_EQ(texts(changeTo), (QStringList{QStringLiteral("Fuel"), QStringLiteral("Rent"), QStringLiteral("-"),
+                                            QStringLiteral("Add New Category")}));
+    item(changeTo, QStringLiteral("Rent"))->trigger();
+    window.findChild<QMenu *>(QStringLiteral("pmTransCategory"))->close();
+    TTransaction moved;
+    ASSERT_TRUE(dm->GetTransactionData(tid, moved));
+    EXPECT_EQ(moved.Category, rentId);
+
+    // Both Rent rows are listed under Rent; "Set Category" leaves Rent itself out.
+    window.pcMain()->setCurrentIndex(TfmMain::tabCategories);
+    ASSERT_TRUE(dm->quCategories().locate([this](const CategorySummaryRow &r) { return r.catid == rentId; }));
+    window.MarkDirty(TfmMain::dfAll);
+    ASSERT_EQ(dm->quTransCat().rowCount(), 2);
+    auto *setCategory = window.findChild<QMenu *>(QStringLiteral("pmSetCategory"));
+    Q_EMIT setCategory->aboutToShow();
+    EXPECT_EQ(texts(setCategory), (QStringList{QStringLiteral("Fuel"), QStringLiteral("-"),
+                                               QStringLiteral("Add New Category")}));
+    item(setCategory, QStringLiteral("Fuel"))->trigger();
+    EXPECT_EQ(dm->GetOne(QStringLiteral("SELECT count(*) FROM transactions WHERE catid = ?"), {fuelId}).toInt(), 1);
+    EXPECT_EQ(dm->GetOne(QStringLiteral("SELECT count(*) FROM transactions WHERE catid = ?"), {rentId}).toInt(), 1);
+}
 
 TEST_P(CategoryListsTest, ANewCategoryFromEveryAddNewIsBookedByTheSidebar)
 {
