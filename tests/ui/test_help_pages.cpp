@@ -131,9 +131,16 @@ TEST(HelpPages, EveryPageOpensFromContentsAndWindowsInEveryLanguage)
     for (int tab = 0; tab < 4; ++tab)
         EXPECT_NE(TfmHelp::PageForTab(tab), QStringLiteral("index.html"));
     EXPECT_EQ(TfmHelp::PageForSection(QStringLiteral("TfmSomethingNew")), QStringLiteral("index.html"));
-    // A language without a page of its own shows the English page.
+    // A language without a page of its own shows another variant's page of that language, else
+    // the English page.
     EXPECT_EQ(TfmHelp::PageHtml(QStringLiteral("shortcuts.html"), QStringLiteral("xx-yy")),
               TfmHelp::PageHtml(QStringLiteral("shortcuts.html"), kEnglish));
+    EXPECT_EQ(TfmHelp::PageHtml(QStringLiteral("index.html"), QStringLiteral("hr-hr")),
+              TfmHelp::PageHtml(QStringLiteral("index.html"), QStringLiteral("hr")));
+    EXPECT_EQ(TfmHelp::PageHtml(QStringLiteral("index.html"), QStringLiteral("fr-ca")),
+              TfmHelp::PageHtml(QStringLiteral("index.html"), QStringLiteral("fr-fr")));
+    EXPECT_NE(TfmHelp::PageHtml(QStringLiteral("first-steps.html"), QStringLiteral("fr-ca")),
+              TfmHelp::PageHtml(QStringLiteral("first-steps.html"), QStringLiteral("fr-fr")));
 }
 
 // A translated page has the English page's headings, lists, pictures and links, no English

@@ -51,12 +51,30 @@ const QHash<QString, QString> &pageTexts(const QString &language)
     return *found;
 }
 
+// The folders a language's pages are looked for in, in order. A country's variant shares the
+// pages it does not word differently ("hr-hr" reads "hr", "fr-ca" reads "fr-fr"); the English
+// pages, outside every folder, come after these.
+QStringList languageFolders(const QString &code)
+{
+    const QString base = code.section(u'-', 0, 0);
+    QStringList folders{code};
+    if (base != code)
+        folders.append(base);
+    for (const QString &other : TfmHelp::Languages())
+        if (other.startsWith(base + u'-') && other != code)
+            folders.append(other);
+    return folders;
+}
+
 // Words a user may type for the same thing: each line of "words.txt" lists them, separated by
 // commas. A language's list adds to the English one, since its pages may fall back to English.
 QList<QStringList> wordVariants(const QString &language)
 {
+    QStringList paths{QStringLiteral(":/help/words.txt")};
+    for (const QString &folder : languageFolders(language))
+        paths.append(QStringLiteral(":/help/%1/words.txt").arg(folder));
     QList<QStringList> groups;
-    for (const QString &path : {QStringLiteral(":/help/words.txt"), QStringLiteral(":/help/%1/words.txt").arg(language)}) {
+    for (const QString &path : std::as_const(paths)) {
         for (const QString &line : readResource(path).split(u'\n', Qt::SkipEmptyParts)) {
             QStringList group;
             for (const QString &word : line.split(u','))
@@ -255,8 +273,12 @@ QStringList TfmHelp::Languages()
 
 QString TfmHelp::PageHtml(const QString &page, const QString &language)
 {
-    const QString own = readResource(QStringLiteral(":/help/%1/%2").arg(languageOrCurrent(language), page));
-    return own.isEmpty() ? readResource(QStringLiteral(":/help/") + page) : own;
+    for (const QString &folder : languageFolders(languageOrCurrent(language))) {
+        const QString html = readResource(QStringLiteral(":/help/%1/%2").arg(folder, page));
+        if (!html.isEmpty())
+            return html;
+    }
+    return readResource(QStringLiteral(":/help/") + page);
 }
 
 bool TfmHelp::IsTranslated(const QString &page, const QString &language)

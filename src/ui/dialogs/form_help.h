@@ -14,7 +14,8 @@ class QTextBrowser;
 // The help window: the program's own help pages in a text browser, with a contents list and a
 // full-text search over every page. The English pages are the resources ":/help/<page>"; a
 // language's own page is ":/help/<language code>/<page>", and a language without a page of its own
-// shows the English one. Pictures (":/help/img/") serve every language.
+// shows another variant's page of the same language, or else the English one. Pictures
+// (":/help/img/") serve every language.
 class TfmHelp : public QWidget, public ITranslatable
 {
     Q_OBJECT
@@ -38,8 +39,9 @@ public:
     static QStringList Pages();
     // The codes of the languages that have pages of their own ("de-de"), sorted.
     static QStringList Languages();
-    // The page as shown in `language` (empty: the interface's language): its own text, else the
-    // English one; empty for a page that does not exist.
+    // The page as shown in `language` (empty: the interface's language): its own text, else that
+    // of another country's variant of the language, else the English one; empty for a page that
+    // does not exist.
     static QString PageHtml(const QString &page, const QString &language = {});
     // Whether `language` has its own text of the page.
     static bool IsTranslated(const QString &page, const QString &language);
