@@ -6,7 +6,7 @@
 
 #include <memory>
 
-// A generated budget file in a scratch home (HOME and XDG_CONFIG_HOME point into it) with a data
+// A generated budget file in a scratch home (see UseScratchHome) with a data
 // module that has it open, as every benchmark on a large file starts.
 struct OpenGeneratedBudget {
     QTemporaryDir dir;
@@ -14,8 +14,8 @@ struct OpenGeneratedBudget {
     std::unique_ptr<Tdm> dm;
 };
 
-// Points HOME and XDG_CONFIG_HOME into `home`, so that data modules read and write their settings
-// there and never in the user's.
+// Points HOME and the XDG settings, data and cache folders into `home`, so that data modules read
+// and write their settings (and the trash) there and never in the user's.
 void UseScratchHome(const QTemporaryDir &home);
 
 // The data module's options for a start on `fileName` as the command line makes it: no launch

@@ -83,11 +83,7 @@ TEST(DesktopSession, OpensFilesFromTheFileManagerAndClosesOnTerm)
     EXPECT_TRUE(missing.err.contains(QStringLiteral("no such budget file"))) << missing.err.toStdString();
 
     QProcess running;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.configDir());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    running.setProcessEnvironment(env);
+    running.setProcessEnvironment(ProgramEnvironment(home));
     running.start(QStringLiteral(TALLOWEN_DESKTOP_PATH), {first});
     ASSERT_TRUE(running.waitForStarted());
     ASSERT_TRUE(waitFor([] {
@@ -100,8 +96,9 @@ TEST(DesktopSession, OpensFilesFromTheFileManagerAndClosesOnTerm)
 
     const ProcessResult handOver = RunProgram(QStringLiteral(TALLOWEN_DESKTOP_PATH), {second}, home);
     EXPECT_EQ(handOver.exitCode, 0);
+    // The switch registers the file and loads it in one go, and the signal below is handled
+    // only once the event loop runs again: seeing the registration is enough.
     ASSERT_TRUE(waitFor([&] { return readAll(settingsFile).contains("second budget.tlwf"); }));
-    QThread::msleep(300); // let the running instance finish loading the file it switched to
 
     running.terminate(); // SIGTERM
     ASSERT_TRUE(running.waitForFinished(10000));

@@ -40,11 +40,7 @@ TEST(Startup, SecondDesktopStartHandsOverAndEnds)
 {
     TestHome home;
     QProcess first;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.configDir());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    first.setProcessEnvironment(env);
+    first.setProcessEnvironment(ProgramEnvironment(home));
     first.start(QStringLiteral(TALLOWEN_DESKTOP_PATH), {});
     ASSERT_TRUE(first.waitForStarted());
     // Wait until the first instance listens for later starts.

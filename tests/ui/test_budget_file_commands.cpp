@@ -225,7 +225,7 @@ TEST_F(FileCommandsTest, RemovingTheFileInUseClosesItAndMovesTheFileToTheTrash)
     EXPECT_FALSE(dm->Connected());
     EXPECT_FALSE(dm->CurrentBudgetFile.has_value());
     EXPECT_FALSE(QFileInfo::exists(defaultFile()));
-    EXPECT_FALSE(QDir(home.path() + QStringLiteral("/.local/share/Trash/files"))
+    EXPECT_FALSE(QDir(home.trashFilesDir())
                      .entryList({QStringLiteral("marrowby*.tlwf")}, QDir::Files)
                      .isEmpty());
     EXPECT_FALSE(manager.cbMarkDefault->isEnabled());
@@ -341,7 +341,7 @@ TEST_F(FileCommandsTest, RestoreListsTheCopiesNewestFirstAndBringsBackTheBackups
     EXPECT_EQ(messenger.messages, QStringList{text("TfmMain", 29116)});
     ASSERT_TRUE(dm->Connected());
     EXPECT_EQ(count(), 1);
-    EXPECT_EQ(QDir(home.path() + QStringLiteral("/.local/share/Trash/files"))
+    EXPECT_EQ(QDir(home.trashFilesDir())
                   .entryList({QStringLiteral("marrowby*")}, QDir::Files)
                   .size(),
               1);
