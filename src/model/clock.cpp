@@ -2,6 +2,7 @@
 
 namespace {
 QDate g_todayOverride;
+QTime g_timeOverride;
 }
 
 QDate Today()
@@ -14,6 +15,8 @@ QDateTime Now()
     // Turning the system clock into local time reads the time zone every time, and an import
     // asks for the write time of each of its rows; the stamps keep whole seconds only, so the
     // time is worked out once a second.
+    if (g_todayOverride.isValid() && g_timeOverride.isValid())
+        return QDateTime(g_todayOverride, g_timeOverride);
     static qint64 cachedSecond = -1;
     static QDate cachedOverride;
     static QDateTime cached;
@@ -27,7 +30,8 @@ QDateTime Now()
     return cached;
 }
 
-void SetTodayOverride(const QDate &day)
+void SetTodayOverride(const QDate &day, const QTime &timeOfDay)
 {
     g_todayOverride = day;
+    g_timeOverride = timeOfDay;
 }

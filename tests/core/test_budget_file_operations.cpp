@@ -53,7 +53,7 @@ QStringList notesIn(Tdm &dm)
 
 QStringList trashFiles(const TestHome &home)
 {
-    return QDir(home.path() + QStringLiteral("/.local/share/Trash/files")).entryList(QDir::Files);
+    return QDir(home.trashFilesDir()).entryList(QDir::Files);
 }
 
 // A budget file in a temporary home, opened through the data module.
@@ -121,25 +121,22 @@ TEST_F(BudgetFileOperations, BackupRotationKeepsTheConfiguredNumberOfOlderCopies
 
 TEST_F(BudgetFileOperations, BackupsInTheSameSecondGetNumberedNames)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        // A folder per attempt: an attempt the clock cut short leaves copies of the next second's
-        // name behind, which would number the next attempt's copies on.
-        dm->Storage().writeString(QStringLiteral("Backup\\Location"), home.path() + QStringLiteral("/b") + QString::number(attempt));
-        dm->ReadBackupSettings(true);
-        const QString second = Now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-        QStringList names;
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(dm->DoBackup(true));
-            names << QFileInfo(dm->LastBackupFileName()).fileName();
-        }
-        if (Now().toString(QStringLiteral("yyyyMMdd_HHmmss")) != second)
-            continue; // the clock moved on in between: try again
-        const QString base = QStringLiteral("budget_backup_") + second;
-        EXPECT_EQ(names, (QStringList{base + QStringLiteral(".tlwf"), base + QStringLiteral("_1.tlwf"),
-                                      base + QStringLiteral("_2.tlwf")}));
-        return;
-    }
-    FAIL() << "the clock never stayed within one second";
+    dm->Storage().writeString(QStringLiteral("Backup\\Location"), home.path() + QStringLiteral("/b"));
+    dm->ReadBackupSettings(true);
+    const auto backupAt = [&](const QTime &time) {
+        SetTodayOverride(QDate(2024, 6, 15), time);
+        EXPECT_TRUE(dm->DoBackup(true));
+        return QFileInfo(dm->LastBackupFileName()).fileName();
+    };
+    const QTime second(10, 20, 30);
+    QStringList names;
+    for (int i = 0; i < 3; ++i)
+        names << backupAt(second);
+    // The next second starts without a number again.
+    names << backupAt(second.addSecs(1));
+    SetTodayOverride({});
+    EXPECT_EQ(names, (QStringList{QStringLiteral("budget_backup_20240615_102030.tlwf"), QStringLiteral("budget_backup_20240615_102030_1.tlwf"),
+                                  QStringLiteral("budget_backup_20240615_102030_2.tlwf"), QStringLiteral("budget_backup_20240615_102031.tlwf")}));
 }
 
 TEST_F(BudgetFileOperations, AutomaticBackupOnlyAfterChangesAndAFailedCopyIsTriedAgain)
@@ -240,7 +237,7 @@ TEST_F(BudgetFileOperations, RestoreReplacesTheFileAndTrashesTheOldOne)
     EXPECT_EQ(notesIn(*dm), QStringList{QStringLiteral("groceries")});
     const QStringList trash = trashFiles(home);
     ASSERT_EQ(trash.size(), 1);
-    EXPECT_EQ(readFile(home.path() + QStringLiteral("/.local/share/Trash/files/") + trash.front()), replaced);
+    EXPECT_EQ(readFile(home.trashFilesDir() + u'/' + trash.front()), replaced);
     EXPECT_FALSE(QFileInfo::exists(WorkFileName(file)));
     EXPECT_FALSE(QFileInfo::exists(SaveFileName(file)));
 }
@@ -325,10 +322,7 @@ TEST(BudgetFileCrashSafety, KilledFileOperationsLeaveAFileThatOpensWithEveryRow)
     for (int round = 0; round < kRounds; ++round, delayMs = delayMs * 2 + 1) {
         SCOPED_TRACE(delayMs);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.configDir());
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(ProgramEnvironment(home));
         const bool protect = round % 2 == 1;
         p.start(cli, {QStringLiteral("--budget"), file, protect ? QStringLiteral("set-password") : QStringLiteral("compact")});
         ASSERT_TRUE(p.waitForStarted());
