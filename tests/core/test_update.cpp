@@ -9,8 +9,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -38,6 +41,40 @@ bool writeFile(const QString &name, const QByteArray &data)
 LocalHttpServer::Response versionFile(const QByteArray &version, const QByteArray &sha = "0123")
 {
     return {200, "version=" + version + "\r\ndescription=Faster import\r\nsha256=" + sha + "\r\n"};
+}
+
+// A version file naming 1.9.4.0, padded with lines the reader ignores to `size` bytes.
+LocalHttpServer::Response paddedVersionFile(qsizetype size)
+{
+    QByteArray body = "version=1.9.4.0\r\n";
+    while (body.size() < size)
+        body += "padding=" + QByteArray(std::min<qsizetype>(1000, size - body.size()), 'x') + "\r\n";
+    body.truncate(size);
+    return {200, body};
+}
+
+bool sentTo(const LocalHttpServer &server, const QByteArray &host)
+{
+    const QList<LocalHttpServer::Request> requests = server.requests();
+    return std::any_of(requests.begin(), requests.end(), [&](const auto &r) { return r.host == host; });
+}
+
+QSslCertificate selfSignedCertificate()
+{
+    QFile f(QStringLiteral(TALLOWEN_TEST_DATA "/tls/self-signed.crt"));
+    return f.open(QIODevice::ReadOnly) ? QSslCertificate(f.readAll()) : QSslCertificate();
+}
+
+// A server configuration with a certificate for 127.0.0.1 that no authority signed.
+QSslConfiguration selfSignedServer()
+{
+    QFile key(QStringLiteral(TALLOWEN_TEST_DATA "/tls/self-signed.key"));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(selfSignedCertificate());
+    if (key.open(QIODevice::ReadOnly))
+        tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return tls;
 }
 
 } // namespace
@@ -103,6 +140,8 @@ TEST(UpdateCheck, AnswersOfTheServer)
         {"two digits", versionFile("1.9.10.0"), UpdateStatus::Newer},
         {"html page", {200, "<html><body>Maintenance</body></html>", "text/html"}, UpdateStatus::NotAvailable},
         {"server error", {500, "version=9.9"}, UpdateStatus::NotAvailable},
+        {"64 KiB", paddedVersionFile(64 * 1024), UpdateStatus::Newer},
+        {"one byte over 64 KiB", paddedVersionFile(64 * 1024 + 1), UpdateStatus::NotAvailable},
     };
     for (const auto &c : cases) {
         server.setResponse("/tlw-pro.ver", c.response);
@@ -113,11 +152,62 @@ TEST(UpdateCheck, AnswersOfTheServer)
     }
     const UpdateCheckResult missing = CheckForNewVersion(QUrl(server.baseUrl() + QStringLiteral("nothing.ver")), current, 5000);
     EXPECT_EQ(missing.status, UpdateStatus::NotAvailable);
-    // Plain HTTP to another machine is refused before anything is sent.
-    const qsizetype before = server.requests().size();
-    EXPECT_EQ(CheckForNewVersion(QUrl(QStringLiteral("http://www.tallowen.example/tlw-pro.ver")), current).status,
-              UpdateStatus::NotAvailable);
-    EXPECT_EQ(server.requests().size(), before);
+}
+
+// Plain HTTP to another machine is refused before anything is sent, also when a redirect leads
+// there. The test server stands in as the proxy of every request, so one that is sent is seen.
+TEST(UpdateCheck, PlainHttpToAnotherMachineIsNeverSent)
+{
+    LocalHttpServer server;
+    server.setResponse("/tlw-pro.ver", versionFile("1.9.4.0"));
+    const QString current = QStringLiteral("1.9.3.0");
+    ProxiedThrough proxy(server);
+
+    const UpdateCheckResult direct = CheckForNewVersion(QUrl(QStringLiteral("http://www.tallowen.example/tlw-pro.ver")), current, 5000);
+    EXPECT_EQ(direct.status, UpdateStatus::NotAvailable);
+    EXPECT_TRUE(direct.reason.contains(QStringLiteral("https"))) << direct.reason.toStdString();
+
+    const struct {
+        const char *location;
+        UpdateStatus status;
+    } redirects[] = {
+        {"/tlw-pro.ver", UpdateStatus::Newer}, // the same server: followed
+        {"http://www.tallowen.example/tlw-pro.ver", UpdateStatus::NotAvailable},
+        {"http://10.0.0.1/tlw-pro.ver", UpdateStatus::NotAvailable},
+    };
+    for (const auto &r : redirects) {
+        server.setResponse("/moved.ver", {302, "moved", "text/plain", true, 1, 0, {{"Location", r.location}}});
+        EXPECT_EQ(CheckForNewVersion(QUrl(server.baseUrl() + QStringLiteral("moved.ver")), current, 5000).status, r.status)
+            << r.location;
+    }
+    EXPECT_FALSE(sentTo(server, "www.tallowen.example"));
+    EXPECT_FALSE(sentTo(server, "10.0.0.1"));
+}
+
+// HTTPS with a certificate no authority vouches for is refused before the request is sent; the
+// same server once its certificate is trusted answers, so the refusal is the certificate's.
+TEST(UpdateCheck, UntrustedCertificateIsRefused)
+{
+    ASSERT_TRUE(QSslSocket::supportsSsl());
+    ASSERT_FALSE(selfSignedCertificate().isNull());
+    LocalHttpServer server(selfSignedServer());
+    server.setResponse("/tlw-pro.ver", versionFile("1.9.4.0"));
+    const QUrl url = VersionFileUrl(server.baseUrl());
+    ASSERT_EQ(url.scheme(), QStringLiteral("https"));
+
+    const UpdateCheckResult refused = CheckForNewVersion(url, QStringLiteral("1.9.3.0"), 5000);
+    EXPECT_EQ(refused.status, UpdateStatus::NotAvailable);
+    EXPECT_FALSE(refused.reason.isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    const QSslConfiguration old = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = old;
+    trusting.addCaCertificate(selfSignedCertificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const UpdateCheckResult trusted = CheckForNewVersion(url, QStringLiteral("1.9.3.0"), 5000);
+    QSslConfiguration::setDefaultConfiguration(old);
+    EXPECT_EQ(trusted.status, UpdateStatus::Newer) << trusted.reason.toStdString();
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 TEST(UpdateCheck, PlanFollowsSettingsAndLastCheck)
@@ -205,15 +295,20 @@ TEST(UpdateDownload, CancelStopsAndRemovesTheFile)
     const QByteArray program(400000, 'x');
     server.setResponse("/downloads/marrowbypro", {200, program, "application/octet-stream", true, 40, 50});
     UpdateDownload download(ProgramDownloadUrl(server.baseUrl()), QString::fromLatin1(sha256Hex(program)), folder.path());
+    QList<int> progress;
+    bool cancelled = false;
     QObject::connect(&download, &UpdateDownload::progress, &download, [&](int percent) {
-        if (percent > 0 && percent < 100)
+        progress.append(percent);
+        if (percent > 0 && percent < 100 && !cancelled) {
+            cancelled = true;
             download.cancel();
+        }
     });
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(download.run(), UpdateDownload::Result::Cancelled);
-    // Cancelled long before the two seconds the whole download takes.
-    EXPECT_LT(timer.elapsed(), 1500);
+    // Nothing more was read after the cancel: its report is the last.
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_LT(progress.last(), 100);
+    EXPECT_EQ(std::count_if(progress.begin(), progress.end(), [](int p) { return p > 0; }), 1) << progress.size();
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 

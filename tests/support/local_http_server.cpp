@@ -3,22 +3,33 @@
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
+
+#include <optional>
 
 class HttpServerWorker : public QObject
 {
 public:
     explicit HttpServerWorker(LocalHttpServer &owner) : m_owner(owner) {}
 
-    quint16 listen()
+    quint16 listen(const std::optional<QSslConfiguration> &tls)
     {
-        m_server = new QTcpServer(this);
+        if (tls) {
+            auto *server = new QSslServer(this);
+            server->setSslConfiguration(*tls);
+            m_server = server;
+        } else {
+            m_server = new QTcpServer(this);
+        }
         if (!m_server->listen(QHostAddress::LocalHost, 0))
             return 0;
-        connect(m_server, &QTcpServer::newConnection, this, [this] {
+        // With TLS a connection is pending once its handshake is done.
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
             while (QTcpSocket *socket = m_server->nextPendingConnection())
                 serve(socket);
         });
@@ -30,7 +41,7 @@ private:
     {
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        const auto read = [this, socket, buffer] {
             buffer->append(socket->readAll());
             const qsizetype end = buffer->indexOf("\r\n\r\n");
             if (end < 0)
@@ -40,11 +51,14 @@ private:
             const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
             request.method = first.value(0);
             request.path = first.value(1);
+            if (!request.path.startsWith('/')) // sent to a proxy: the whole address
+                request.path = QUrl::fromEncoded(request.path).path(QUrl::FullyEncoded).toLatin1();
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const qsizetype colon = lines.at(i).indexOf(':');
                 if (colon > 0)
                     request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
             }
+            request.host = QUrl(QStringLiteral("http://") + QString::fromLatin1(request.headers.value("host"))).host().toLatin1();
             const qsizetype length = request.headers.value("content-length", "0").toLongLong();
             if (buffer->size() - end - 4 < length)
                 return;
@@ -58,16 +72,22 @@ private:
                 if (m_owner.m_responses.contains(path))
                     response = m_owner.m_responses.value(path);
                 else
-                    response = {404, "not found", "text/plain", true, 1, 0};
+                    response = {404, "not found", "text/plain", true, 1, 0, {}};
             }
             answer(socket, response);
-        });
+        };
+        connect(socket, &QTcpSocket::readyRead, socket, read);
+        // What came with the handshake is there already and is not announced again.
+        if (socket->bytesAvailable() > 0)
+            read();
     }
 
     void answer(QTcpSocket *socket, const LocalHttpServer::Response &response)
     {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + (response.status == 200 ? " OK" : " Error")
                           + "\r\nContent-Type: " + response.contentType + "\r\nConnection: close\r\n";
+        for (const auto &[name, value] : response.headers)
+            head += name + ": " + value + "\r\n";
         if (response.announceLength)
             head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         socket->write(head + "\r\n");
@@ -92,13 +112,24 @@ private:
 };
 
 LocalHttpServer::LocalHttpServer()
+    : LocalHttpServer(std::nullopt)
+{
+}
+
+LocalHttpServer::LocalHttpServer(const QSslConfiguration &tls)
+    : LocalHttpServer(std::optional<QSslConfiguration>(tls))
+{
+}
+
+LocalHttpServer::LocalHttpServer(const std::optional<QSslConfiguration> &tls)
     : m_thread(std::make_unique<QThread>())
+    , m_tls(tls.has_value())
 {
     m_worker = new HttpServerWorker(*this);
     m_worker->moveToThread(m_thread.get());
     QObject::connect(m_thread.get(), &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread->start();
-    QMetaObject::invokeMethod(m_worker, [this] { return m_worker->listen(); }, Qt::BlockingQueuedConnection, &m_port);
+    QMetaObject::invokeMethod(m_worker, [this, tls] { return m_worker->listen(tls); }, Qt::BlockingQueuedConnection, &m_port);
 }
 
 LocalHttpServer::~LocalHttpServer()
@@ -115,7 +146,7 @@ void LocalHttpServer::setResponse(const QByteArray &path, const Response &respon
 
 QString LocalHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2/").arg(m_tls ? u"https" : u"http").arg(m_port);
 }
 
 QList<LocalHttpServer::Request> LocalHttpServer::requests() const

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // The row of an entry ("29002") or a header line ("[TfmMain]"); -1 when there is none.
@@ -55,6 +57,17 @@ protected:
     }
     void TearDown() override { GetTranslator().ChangeLanguage(TVavozozTranslator::DefaultLanguage); }
 
+    // An editor making a Finnish translation from the English texts, sending it to `server`.
+    std::unique_ptr<TfmSelfTranslate> finnishEditor(const LocalHttpServer &server)
+    {
+        auto editor = std::make_unique<TfmSelfTranslate>(QStringLiteral("tlw-pro"), QStringLiteral("1.9.3.0"),
+                                                         server.baseUrl() + QStringLiteral("lib/translate.php"),
+                                                         QStringLiteral("help@example.test"), &messenger);
+        EXPECT_TRUE(TfmSelfTranslate::SelectLanguage(editor->cbExistingLanguageLocale, QStringLiteral("en")));
+        EXPECT_TRUE(TfmSelfTranslate::SelectLanguage(editor->cbLanguageLocale, QStringLiteral("fi-fi")));
+        return editor;
+    }
+
     TestHome home;
     RecordingMessenger messenger;
 };
@@ -65,11 +78,8 @@ TEST_F(TranslationEditorTest, CreateEditSaveUploadAndLoadAgain)
 {
     LocalHttpServer server;
     server.setResponse("/lib/translate.php", {200, "thank you"});
-    TfmSelfTranslate editor(QStringLiteral("tlw-pro"), QStringLiteral("1.9.3.0"),
-                            server.baseUrl() + QStringLiteral("lib/translate.php"), QStringLiteral("help@example.test"),
-                            &messenger);
-    ASSERT_TRUE(TfmSelfTranslate::SelectLanguage(editor.cbExistingLanguageLocale, QStringLiteral("en")));
-    ASSERT_TRUE(TfmSelfTranslate::SelectLanguage(editor.cbLanguageLocale, QStringLiteral("fi-fi")));
+    const std::unique_ptr<TfmSelfTranslate> finnish = finnishEditor(server);
+    TfmSelfTranslate &editor = *finnish;
     EXPECT_EQ(editor.GetTargetLanguage(), QStringLiteral("fi-fi"));
 
     // A new language starts with the base texts on both sides; headers cannot be edited, credits can.
@@ -155,6 +165,8 @@ TEST_F(TranslationEditorTest, MenuCommandSwitchesToTheSavedLanguage)
     ASSERT_NE(command, nullptr);
     EXPECT_TRUE(command->isEnabled());
 
+    LocalHttpServer proxy;
+    ProxiedThrough everyRequest(proxy);
     QTimer::singleShot(0, [&] {
         auto *editor = qobject_cast<TfmSelfTranslate *>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
@@ -169,4 +181,23 @@ TEST_F(TranslationEditorTest, MenuCommandSwitchesToTheSavedLanguage)
     EXPECT_EQ(window.pcMain()->tabText(TfmMain::tabTransactions), QStringLiteral("Transacties"));
     // The upload address defaults to the maker's site, but the messenger declined: nothing sent.
     EXPECT_TRUE(QFile::exists(home.dataFolder() + QStringLiteral("nl-be.lng")));
+    EXPECT_TRUE(proxy.requests().isEmpty()) << proxy.requests().value(0).method.toStdString();
+}
+
+// A server that refuses the file: the file stays saved, and the message gives the address to
+// send it to instead of a reply.
+TEST_F(TranslationEditorTest, RefusedUploadNamesTheSupportAddress)
+{
+    LocalHttpServer server;
+    server.setResponse("/lib/translate.php", {500, "broken"});
+    const std::unique_ptr<TfmSelfTranslate> finnish = finnishEditor(server);
+    TfmSelfTranslate &editor = *finnish;
+    setTranslation(editor, QStringLiteral("29002"), QStringLiteral("Tänään"));
+    messenger.answer = MessageAnswer::Yes;
+    editor.btSaveClick();
+    EXPECT_TRUE(QFile::exists(home.dataFolder() + QStringLiteral("fi-fi.lng")));
+    EXPECT_EQ(server.requests().size(), 1);
+    ASSERT_FALSE(messenger.messages.isEmpty());
+    EXPECT_TRUE(messenger.messages.last().contains(QStringLiteral("help@example.test"))) << messenger.messages.last().toStdString();
+    EXPECT_FALSE(messenger.messages.last().contains(QStringLiteral("broken")));
 }
