@@ -205,12 +205,17 @@ TEST(CsvRecogniser, CommandLineStopsWithoutAmountAndRemembersTheSignSwitch)
         f.write(text);
     }
     const QString cli = QStringLiteral(TALLOWEN_CLI_PATH);
-    const ProcessResult missing = RunProgram(cli, {u"parse"_qs, noAmount}, home);
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.out, QString());
-    EXPECT_EQ(missing.err.trimmed().count(u'\n'), 0) << missing.err.toStdString();
-    EXPECT_TRUE(missing.err.contains(u"\"How much\"") && missing.err.contains(u"--csv-map"));
-    EXPECT_EQ(RunProgram(cli, {u"import"_qs, noAmount}, home).exitCode, 1);
+    const QString budget = dir.filePath(QStringLiteral("b.tlwf"));
+    ASSERT_EQ(RunProgram(cli, {u"init"_qs, budget}, home).exitCode, 0);
+    // Reading and importing stop alike, with one line naming the column and the way out.
+    for (const QStringList &args : {QStringList{u"parse"_qs, noAmount}, QStringList{u"--budget"_qs, budget, u"import"_qs, noAmount}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const ProcessResult missing = RunProgram(cli, args, home);
+        EXPECT_EQ(missing.exitCode, 1);
+        EXPECT_EQ(missing.out, QString());
+        EXPECT_EQ(missing.err.trimmed().count(u'\n'), 0) << missing.err.toStdString();
+        EXPECT_TRUE(missing.err.contains(u"\"How much\"") && missing.err.contains(u"--csv-map")) << missing.err.toStdString();
+    }
 
     const auto outOf = [&](const QStringList &extra) {
         const ProcessResult r = RunProgram(cli, QStringList{u"parse"_qs, card} + extra, home);

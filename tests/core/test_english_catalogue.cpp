@@ -62,29 +62,35 @@ const QHash<QString, Range> &SectionRanges()
 
 } // namespace
 
-// Several people add lines to the English file at once; a merge that keeps both sides can leave an
-// id twice with different texts, a section twice, or a mistyped id outside its section's range.
-TEST(EnglishCatalogue, SectionsAreUniqueAndIdsInTheirRanges)
+// Several people add lines to the language files at once; a merge that keeps both sides can leave
+// an id twice with different texts, a section twice (the program reads only the first of a name),
+// or a mistyped id outside its section's range. Every built-in language is checked, not only
+// English.
+TEST(BuiltInLanguageFiles, SectionsAreUniqueAndIdsInTheirRanges)
 {
     const QHash<QString, Range> &ranges = SectionRanges();
-
-    QFile file(QStringLiteral(":/lang/LNG_EN"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const LanguageFileContent content = LanguageFileContent::fromUtf8(file.readAll());
-    ASSERT_FALSE(content.sections().empty());
-    QSet<QString> seen;
-    for (const LanguageFileContent::Section &section : content.sections()) {
-        const std::string name = section.name.toStdString();
-        EXPECT_FALSE(seen.contains(section.name)) << "section twice: " << name;
-        seen.insert(section.name);
-        ASSERT_TRUE(ranges.contains(section.name)) << "unknown section: " << name;
-        const Range range = ranges.value(section.name);
-        QSet<int> ids;
-        for (const QString &line : section.lines) {
-            const LanguageFileContent::Entry e = LanguageFileContent::parseEntry(line);
-            EXPECT_TRUE(e.id >= range.first && e.id <= range.last) << name << ": " << line.toStdString();
-            EXPECT_FALSE(ids.contains(e.id)) << name << ": id twice: " << e.id;
-            ids.insert(e.id);
+    const QStringList codes = TVavozozTranslator::BuiltInLanguages();
+    ASSERT_EQ(codes.size(), 27);
+    for (const QString &code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        QFile file(QStringLiteral(":/lang/LNG_") + TVavozozTranslator::GetResourceLanguageName(code));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const LanguageFileContent content = LanguageFileContent::fromUtf8(file.readAll());
+        ASSERT_FALSE(content.sections().empty());
+        QSet<QString> seen;
+        for (const LanguageFileContent::Section &section : content.sections()) {
+            const std::string name = section.name.toStdString();
+            EXPECT_FALSE(seen.contains(section.name)) << "section twice: " << name;
+            seen.insert(section.name);
+            ASSERT_TRUE(ranges.contains(section.name)) << "unknown section: " << name;
+            const Range range = ranges.value(section.name);
+            QSet<int> ids;
+            for (const QString &line : section.lines) {
+                const LanguageFileContent::Entry e = LanguageFileContent::parseEntry(line);
+                EXPECT_TRUE(e.id >= range.first && e.id <= range.last) << name << ": " << line.toStdString();
+                EXPECT_FALSE(ids.contains(e.id)) << name << ": id twice: " << e.id;
+                ids.insert(e.id);
+            }
         }
     }
 }

@@ -4,9 +4,13 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -52,6 +56,111 @@ TEST(ReportDocument, PeriodLineNamesTheDayOrTheMonthAndTheSearch)
     QLocale::setDefault(QLocale::system());
 }
 
+// The text a reader gets out of an RTF file: escapes and Unicode characters decoded, a line for
+// each paragraph or table row, cells apart by tabs; font, colour and other tables left out.
+// (A converter of this machine drops letters after \\u escapes, so the test reads the file itself.)
+QString rtfText(const QByteArray &rtf)
+{
+    static const QList<QByteArray> skippedGroups{"\\*", "\\fonttbl", "\\colortbl", "\\stylesheet", "\\info"};
+    QString text;
+    int unicodeSkip = 1; // fallback characters after each \\u
+    int toSkip = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf.at(i);
+        if (c == '{') {
+            if (std::any_of(skippedGroups.begin(), skippedGroups.end(), [&](const QByteArray &g) { return rtf.mid(i + 1).startsWith(g); })) {
+                for (int depth = 0; i < rtf.size(); ++i) {
+                    if (rtf.at(i) == '\\')
+                        ++i;
+                    else if (rtf.at(i) == '{')
+                        ++depth;
+                    else if (rtf.at(i) == '}' && --depth == 0)
+                        break;
+                }
+            }
+            continue;
+        }
+        if (c == '}' || c == '\r' || c == '\n')
+            continue;
+        if (c != '\\') {
+            if (toSkip > 0)
+                --toSkip;
+            else
+                text += QLatin1Char(c);
+            continue;
+        }
+        const char next = i + 1 < rtf.size() ? rtf.at(i + 1) : '\0';
+        if (next == '\\' || next == '{' || next == '}') {
+            text += QLatin1Char(next);
+            ++i;
+            continue;
+        }
+        if (next == '\'') {
+            text += QChar(rtf.mid(i + 2, 2).toInt(nullptr, 16));
+            i += 3;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf.at(end))))
+            ++end;
+        const QByteArray word = rtf.mid(i + 1, end - i - 1);
+        const qsizetype digits = end;
+        while (end < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf.at(end))) || (end == digits && rtf.at(end) == '-')))
+            ++end;
+        const int parameter = rtf.mid(digits, end - digits).toInt();
+        if (end < rtf.size() && rtf.at(end) == ' ')
+            ++end;
+        i = end - 1;
+        if (word == "u") {
+            text += QChar(static_cast<char16_t>(parameter < 0 ? parameter + 65536 : parameter));
+            toSkip = unicodeSkip;
+        } else if (word == "uc") {
+            unicodeSkip = parameter;
+        } else if (word == "par" || word == "row" || word == "line") {
+            text += u'\n';
+        } else if (word == "cell" || word == "tab") {
+            text += u'\t';
+        }
+    }
+    return text;
+}
+
+// The text of an HTML file as a reader gets it, a line for each table row and paragraph; empty
+// when it is not well-formed.
+QString htmlText(const QByteArray &html)
+{
+    QXmlStreamReader xml(html);
+    QString text;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::Characters)
+            text += xml.text() + u' ';
+        else if (token == QXmlStreamReader::EndElement && xml.name() != u"td" && xml.name() != u"th" && xml.name() != u"span")
+            text += u'\n';
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return xml.hasError() ? QString() : text;
+}
+
+// A figure on the line of its label: the line that begins with `label` (a row's note or a total's
+// name) goes on with exactly `figures`, in column order.
+struct LabelledLine {
+    QString label;
+    QStringList figures;
+};
+
+bool holdsLine(const QString &text, const LabelledLine &expected)
+{
+    for (const QString &line : text.split(u'\n')) {
+        const qsizetype at = line.indexOf(expected.label);
+        if (at < 0)
+            continue;
+        if (line.mid(at + expected.label.size()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts) == expected.figures)
+            return true;
+    }
+    return false;
+}
+
 // The five reports of a sample budget written by the command line in each format.
 class ReportFiles : public ::testing::Test
 {
@@ -77,7 +186,7 @@ protected:
                                  {"expense", "2024-03-03", "12.50", "Food", "lunch <b> & \"caf\u00e9\""},
                                  {"expense", "2024-03-05", "1234.56", "Food", "groceries"},
                                  {"expense", "2024-03-06", "700", "Rent", "flat"},
-                                 {"expense", "2024-03-09", "30", "Fun", "cinema"},
+                                 {"expense", "2024-03-09", "30", "Fun", "cin\u00e9ma {3D} \\ \u0141\u00f3d\u017a"},
                                  {"expense", "2024-02-10", "100", "Food", "february"}};
         for (const auto &r : rows)
             cli({QStringLiteral("add"), QStringLiteral("--type"), QString::fromUtf8(r[0]), QStringLiteral("--date"), QString::fromUtf8(r[1]),
@@ -111,26 +220,46 @@ TEST_F(ReportFiles, EveryReportHoldsItsTitlePeriodRowsAndTotalsInEveryFormat)
 {
     struct Case {
         const char *kind;
-        QStringList expected; // title, period, rows and totals
+        QStringList expected;       // title, period, names
+        QList<LabelledLine> lines; // rows and totals
     };
+    const QStringList ytdFigures{QStringLiteral("5"), QStringLiteral("2,500.00"), QStringLiteral("1,977.06"), QStringLiteral("2,500.00"),
+                                 QStringLiteral("2,077.06"), QStringLiteral("422.94")};
+    const QStringList food{QStringLiteral("2"), QStringLiteral("0.00"), QStringLiteral("1,247.06"), QStringLiteral("0.00"),
+                           QStringLiteral("1,347.06"), QStringLiteral("-1,347.06")};
+    const QStringList rent{QStringLiteral("1"), QStringLiteral("0.00"), QStringLiteral("700.00"), QStringLiteral("0.00"),
+                           QStringLiteral("700.00"), QStringLiteral("-700.00")};
+    // The note of 3/9 needs escaping in every format.
+    const QString cinema = QStringLiteral("cin\u00e9ma {3D} \\ \u0141\u00f3d\u017a");
     const Case cases[] = {
         {"transactions",
-         {QStringLiteral("Transactions"), QStringLiteral("March, 2024"), QStringLiteral("groceries"), QStringLiteral("1,234.56"),
-          QStringLiteral("Total:"), QStringLiteral("2,500.00"), QStringLiteral("1,977.06")}},
+         {QStringLiteral("Transactions"), QStringLiteral("March, 2024")},
+         {{QStringLiteral("groceries"), {QStringLiteral("0.00"), QStringLiteral("1,234.56")}},
+          {cinema, {QStringLiteral("0.00"), QStringLiteral("30.00")}},
+          {QStringLiteral("Total:"), {QStringLiteral("2,500.00"), QStringLiteral("1,977.06")}}}},
         {"ytd",
          {QStringLiteral("Monthly Summary - Categories ( Year To Date)"), QStringLiteral("March, 2024"), QStringLiteral("Type: Income"),
-          QStringLiteral("Group: Home"), QStringLiteral("YTD Out"), QStringLiteral("Total by group:"), QStringLiteral("2,047.06"),
-          QStringLiteral("Grand total:"), QStringLiteral("1,977.06"), QStringLiteral("2,077.06")}},
+          QStringLiteral("Group: Home"), QStringLiteral("YTD Out")},
+         {{QStringLiteral("Food"), food},
+          {QStringLiteral("Total by type:"), {QStringLiteral("4"), QStringLiteral("0.00"), QStringLiteral("1,977.06"), QStringLiteral("0.00"),
+                                              QStringLiteral("2,077.06"), QStringLiteral("-2,077.06")}},
+          {QStringLiteral("Grand total:"), ytdFigures}}},
         {"12m",
          {QStringLiteral("Monthly Summary - Categories ( Last 12 Months)"), QStringLiteral("March, 2024, totals from April, 2023"),
-          QStringLiteral("12 Months Out"), QStringLiteral("Rent"), QStringLiteral("Total by type:"), QStringLiteral("Grand Total:"),
-          QStringLiteral("2,077.06")}},
+          QStringLiteral("12 Months Out")},
+         {{QStringLiteral("Rent"), rent}, {QStringLiteral("Grand Total:"), ytdFigures}}},
         {"color",
-         {QStringLiteral("Monthly Summary - Categories grouped by Color"), QStringLiteral("March, 2024"), QStringLiteral("Fun"),
-          QStringLiteral("Total by group:"), QStringLiteral("1,347.06"), QStringLiteral("Grand Total:"), QStringLiteral("2,077.06")}},
+         {QStringLiteral("Monthly Summary - Categories grouped by Color"), QStringLiteral("March, 2024")},
+         // Rent (the window colour) and Salary (no colour) are one group.
+         {{QStringLiteral("Total by group:"), {QStringLiteral("2"), QStringLiteral("2,500.00"), QStringLiteral("700.00"),
+                                               QStringLiteral("2,500.00"), QStringLiteral("700.00"), QStringLiteral("1,800.00")}},
+          {QStringLiteral("Grand Total:"), ytdFigures}}},
         {"summary",
-         {QStringLiteral("Monthly Summary"), QStringLiteral("March, 2024"), QStringLiteral("Salary"), QStringLiteral("Home"),
-          QStringLiteral("Total:"), QStringLiteral("2,500.00"), QStringLiteral("1,977.06"), QStringLiteral("2,077.06")}},
+         {QStringLiteral("Monthly Summary"), QStringLiteral("March, 2024")},
+         {{QStringLiteral("Food"), QStringList{QStringLiteral("Home")} + food},
+          {QStringLiteral("Salary"), {QStringLiteral("1"), QStringLiteral("2,500.00"), QStringLiteral("0.00"), QStringLiteral("2,500.00"),
+                                      QStringLiteral("0.00"), QStringLiteral("2,500.00")}},
+          {QStringLiteral("Total:"), ytdFigures}}},
     };
     for (const Case &c : cases) {
         const QString kind = QString::fromLatin1(c.kind);
@@ -140,24 +269,22 @@ TEST_F(ReportFiles, EveryReportHoldsItsTitlePeriodRowsAndTotalsInEveryFormat)
             cli({QStringLiteral("report"), kind, QStringLiteral("--month"), QStringLiteral("2024-03"), QStringLiteral("--format"), format,
                  QStringLiteral("--output"), base + u'.' + format});
 
-        const QString pdf = readBack(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), base + QStringLiteral(".pdf"), QStringLiteral("-")});
-        QFile htmlFile(base + QStringLiteral(".html"));
-        ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
-        const QByteArray html = htmlFile.readAll();
-        // Well-formed: an XML reader gets through it without an error; the text is what it reads.
-        QXmlStreamReader xml(html);
-        QString htmlText;
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::Characters)
-                htmlText += xml.text() + u' ';
-        }
-        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-        const QString rtf = readBack(QStringLiteral("unrtf"), {QStringLiteral("--text"), QStringLiteral("--nopict"), base + QStringLiteral(".rtf")});
-        EXPECT_TRUE(pdf.contains(QStringLiteral("Page 1 of 1")));
-        for (const QString &text : c.expected) {
-            EXPECT_TRUE(pdf.contains(text)) << "pdf lacks " << text.toStdString() << "\n" << pdf.toStdString();
-            EXPECT_TRUE(htmlText.contains(text)) << "html lacks " << text.toStdString();
-            EXPECT_TRUE(rtf.contains(text)) << "rtf lacks " << text.toStdString() << "\n" << rtf.toStdString();
+        const auto contentOf = [&](const QString &format) {
+            QFile f(base + u'.' + format);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const std::pair<const char *, QString> texts[] = {
+            {"pdf", readBack(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), base + QStringLiteral(".pdf"), QStringLiteral("-")})},
+            {"html", htmlText(contentOf(QStringLiteral("html")))},
+            {"rtf", rtfText(contentOf(QStringLiteral("rtf")))},
+        };
+        EXPECT_TRUE(texts[0].second.contains(QStringLiteral("Page 1 of 1")));
+        for (const auto &[format, text] : texts) {
+            for (const QString &expected : c.expected)
+                EXPECT_TRUE(text.contains(expected)) << format << " lacks " << expected.toStdString() << "\n" << text.toStdString();
+            for (const LabelledLine &line : c.lines)
+                EXPECT_TRUE(holdsLine(text, line)) << format << " lacks " << line.label.toStdString() << " "
+                                                   << line.figures.join(u' ').toStdString() << "\n" << text.toStdString();
         }
     }
 }

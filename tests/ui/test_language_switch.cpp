@@ -14,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QChartView>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -108,7 +109,11 @@ protected:
         dm = std::make_unique<Tdm>(Tdm::Options{});
         ASSERT_EQ(dm->DataModuleCreate(), Tdm::CreateResult::Ready);
     }
-    void TearDown() override { GetTranslator().ChangeLanguage(TVavozozTranslator::DefaultLanguage); }
+    void TearDown() override
+    {
+        GetTranslator().ChangeLanguage(TVavozozTranslator::DefaultLanguage);
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
 
     // Chooses `code` from the Language menu as a user would.
     static void chooseLanguage(TfmMain &window, const QString &code)
@@ -155,10 +160,30 @@ TEST_F(LanguageSwitchTest, RenamesTheMainWindowAndWindowsOpenedAfterwards)
     auto *calendar = window.findChild<QCalendarWidget *>(QStringLiteral("mcActivityCalendar"));
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(calendar->locale().monthName(12), QStringLiteral("Dezember"));
-    EXPECT_EQ(calendar->firstDayOfWeek(), QLocale().firstDayOfWeek());
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday); // the German week starts on Monday
     for (const QDateEdit *picker : germanEditor.findChildren<QDateEdit *>())
         EXPECT_EQ(picker->calendarWidget()->locale().dayName(1), QStringLiteral("Montag"));
     EXPECT_EQ(DateText(QDate(2026, 12, 13), QStringLiteral("d MMMM yyyy")), QStringLiteral("13 Dezember 2026"));
+}
+
+// Arabic and Hebrew mirror the window and the dialogs opened afterwards; another language turns
+// them back.
+TEST_F(LanguageSwitchTest, RightToLeftLanguagesMirrorTheWindows)
+{
+    TfmMain window(*dm);
+    window.show();
+    ASSERT_EQ(window.layoutDirection(), Qt::LeftToRight);
+    const struct {
+        const char *code;
+        Qt::LayoutDirection direction;
+    } cases[] = {{"ar-sy", Qt::RightToLeft}, {"de-de", Qt::LeftToRight}, {"he-il", Qt::RightToLeft}, {"en", Qt::LeftToRight}};
+    for (const auto &c : cases) {
+        chooseLanguage(window, QString::fromLatin1(c.code));
+        ASSERT_EQ(GetTranslator().Language(), QString::fromLatin1(c.code));
+        EXPECT_EQ(window.layoutDirection(), c.direction) << c.code;
+        TfmSchedule editor(*dm, &window);
+        EXPECT_EQ(editor.layoutDirection(), c.direction) << c.code;
+    }
 }
 
 // The month labels under the chart bars tell the twelve months apart in every language; short

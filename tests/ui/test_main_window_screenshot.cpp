@@ -7,6 +7,7 @@
 #include "support/test_home.h"
 #include "ui/main/main_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -101,6 +104,25 @@ TEST(MainWindowScreenshot, SampleBudgetDrawsWithRealLetters)
     EXPECT_LT(InkOf(font, u'i') * 2, InkOf(font, u'W'));
     const QImage image = window.grab().toImage();
     ASSERT_FALSE(image.isNull());
+
+    // The transactions grid draws its rows: dark text pixels, and the colours of the fixture's
+    // categories behind the rows of those categories.
+    auto *grid = window.findChild<QAbstractItemView *>(QStringLiteral("grTransactions"));
+    ASSERT_NE(grid, nullptr);
+    const QImage drawn = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int text = 0;
+    std::map<QRgb, int> categoryPixels{{qRgb(0xFF, 0xE0, 0x80), 0}, {qRgb(0xA0, 0xC8, 0xFF), 0}, {qRgb(0x90, 0xEE, 0x90), 0}};
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb pixel = drawn.pixel(x, y);
+            text += qGray(pixel) < 96 ? 1 : 0;
+            if (const auto it = categoryPixels.find(pixel); it != categoryPixels.end())
+                ++it->second;
+        }
+    }
+    EXPECT_GT(text, 500);
+    for (const auto &[colour, count] : categoryPixels)
+        EXPECT_GT(count, 0) << std::hex << colour;
     const QString target = qEnvironmentVariable("TALLOWEN_SCREENSHOT");
     if (!target.isEmpty()) {
         EXPECT_TRUE(image.save(target));

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 class ReportsWindowTest : public ::testing::Test
@@ -111,11 +113,14 @@ TEST_F(ReportsWindowTest, OverviewChartsShowTheSummariesOfTheShownMonth)
     auto *bars = qobject_cast<QBarSeries *>(chart->series().at(0));
     ASSERT_NE(bars, nullptr);
     ASSERT_EQ(bars->count(), 2);
-    const std::vector<TotalsOverviewMonth> months = TotalsOverview(*dm, QDate(2024, 3, 15));
+    // April 2023 to March 2024: December's salary, January's food, and March's salary, food and rent.
+    const std::map<int, std::pair<double, double>> inAndOut{{8, {2000.0, 0.0}}, {9, {0.0, 30.0}}, {11, {2500.0, 712.5}}};
     ASSERT_EQ(bars->barSets().at(0)->count(), 12);
     for (int i = 0; i < 12; ++i) {
-        EXPECT_DOUBLE_EQ(bars->barSets().at(0)->at(i), months[static_cast<size_t>(i)].in.units() / 10000.0);
-        EXPECT_DOUBLE_EQ(bars->barSets().at(1)->at(i), months[static_cast<size_t>(i)].out.units() / 10000.0);
+        const auto month = inAndOut.find(i);
+        const std::pair<double, double> expected = month == inAndOut.end() ? std::pair{0.0, 0.0} : month->second;
+        EXPECT_DOUBLE_EQ(bars->barSets().at(0)->at(i), expected.first) << i;
+        EXPECT_DOUBLE_EQ(bars->barSets().at(1)->at(i), expected.second) << i;
     }
     auto *running = qobject_cast<QLineSeries *>(chart->series().at(2));
     ASSERT_NE(running, nullptr);
@@ -163,14 +168,32 @@ TEST_F(ReportsWindowTest, PrintAndExportCommandsWork)
         EXPECT_TRUE(a->isEnabled()) << name;
     }
 
+    // Every print command opens the preview of its own report, with the export command in it.
     QStringList previews;
     window.setReportPreviewHook([&](QPrintPreviewDialog &preview) {
         previews << preview.windowTitle();
         EXPECT_NE(preview.findChild<QAction *>(QStringLiteral("ExportReport")), nullptr);
     });
-    window.findChild<QAction *>(QStringLiteral("sbPrintTransactions"))->trigger();
-    window.findChild<QAction *>(QStringLiteral("SummarybyGrouplast12months1"))->trigger();
-    EXPECT_EQ(previews, (QStringList{QStringLiteral("Transactions"), QStringLiteral("Monthly Summary - Categories ( Last 12 Months)")}));
+    const QString groupYtd = QStringLiteral("Monthly Summary - Categories ( Year To Date)");
+    const QString byColor = QStringLiteral("Monthly Summary - Categories grouped by Color");
+    const struct {
+        const char *command;
+        QString title;
+    } reports[] = {
+        {"sbPrintTransactions", QStringLiteral("Transactions")},
+        {"CategoriesSummary1", groupYtd},
+        {"MonthlyYTDSummary1", groupYtd},
+        {"SummarybyGrouplast12months1", QStringLiteral("Monthly Summary - Categories ( Last 12 Months)")},
+        {"ColorGroupSummary1", byColor},
+        {"SummarybyColor1", byColor},
+        {"Summary1", QStringLiteral("Monthly Summary")},
+        {"MonthlySummary1", QStringLiteral("Monthly Summary")},
+    };
+    for (const auto &r : reports) {
+        previews.clear();
+        window.findChild<QAction *>(QString::fromLatin1(r.command))->trigger();
+        EXPECT_EQ(previews, QStringList{r.title}) << r.command;
+    }
 
     // "Export to CSV..." proposes the alias, the kind and the month, and writes the listed rows.
     const QString csv = home.path() + QStringLiteral("/out.csv");
