@@ -36,6 +36,11 @@ const char16_t *const kWords[] = {u"weekly shop", u"card payment", u"standing or
 
 } // namespace
 
+QDate GeneratedBudgetToday()
+{
+    return QDate(2025, 12, 31);
+}
+
 GeneratedBudget GenerateBudgetFile(const QString &fileName, int transactionCount, unsigned seed)
 {
     QString error;
@@ -83,7 +88,7 @@ GeneratedBudget GenerateBudgetFile(const QString &fileName, int transactionCount
         for (const auto &i : items) {
             add.reset();
             const Money amount = Money::fromCents(i.cents);
-            add.bindAll(QDate(2025, 12, 1 + static_cast<int>(rng() % 28)), nullptr, i.kind, i.isIncome ? amount : Money(),
+            add.bindAll(GeneratedBudgetToday().addDays(1 + static_cast<int>(rng() % 28)), nullptr, i.kind, i.isIncome ? amount : Money(),
                         i.isIncome ? Money() : amount, i.isIncome ? income[static_cast<size_t>(i.catIndex) % income.size()]
                                                                    : expense[static_cast<size_t>(i.catIndex) % expense.size()],
                         i.isIncome ? 2 : 1, QStringLiteral("recurring"), 0);
@@ -93,7 +98,7 @@ GeneratedBudget GenerateBudgetFile(const QString &fileName, int transactionCount
 
     {
         const QDate first(2006, 1, 1);
-        const int days = static_cast<int>(first.daysTo(QDate(2025, 12, 31))) + 1;
+        const int days = static_cast<int>(first.daysTo(GeneratedBudgetToday())) + 1;
         std::vector<int> dayOffsets(static_cast<size_t>(transactionCount));
         std::uniform_int_distribution<int> dayDist(0, days - 1);
         for (int &d : dayOffsets)
@@ -102,7 +107,7 @@ GeneratedBudget GenerateBudgetFile(const QString &fileName, int transactionCount
         std::lognormal_distribution<double> expenseCents(7.5, 1.2); // mostly 5-100, a tail of large ones
         Statement add(*db, QStringLiteral("INSERT INTO transactions (tdate, inflow, outflow, catid, typeid, atid, notes, reference, stamp)"
                                           " VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)"));
-        const QDateTime stamp(QDate(2025, 12, 31), QTime(12, 0));
+        const QDateTime stamp(GeneratedBudgetToday(), QTime(12, 0));
         for (int i = 0; i < transactionCount; ++i) {
             const QDate date = first.addDays(dayOffsets[static_cast<size_t>(i)]);
             const unsigned r = rng() % 100;

@@ -8,13 +8,15 @@
 // "--scale full" imports 100,000 rows into a file of 1,000,000 transactions and runs the other
 // operations on a file of 200,000; "--other-rows" sets the size of that second file (a long run of
 // every operation on the big file takes hours). "--kills N" adds trials (up to four times
-// "--trials") until N of them were killed before the operation ended; "--minutes M" starts no
-// further trial of an operation once its trials have run for M minutes (and says so).
+// "--trials") until N of them were killed inside a write, and fails the operation when fewer
+// were; "--minutes M" starts no further trial of an operation once its trials have run for M
+// minutes (and says so).
 //
 // For every operation the harness builds a budget file once, runs the operation to its end once
 // (which gives the state after it and its duration), and then for every trial copies the budget
-// file afresh, starts the operation, kills it after a random delay between zero and a little more
-// than that duration, and opens the file as the program does. The file must then open (with the
+// file afresh, starts the operation, kills it after a random delay between the program's start-up
+// time and a little more than that duration, and opens the file as the program does. A kill counts
+// as inside a write when the operation's journal or work file was there when it died. The file must then open (with the
 // password before or after the operation), pass "PRAGMA integrity_check", have month sums equal to
 // a recomputation from the transactions, hold exactly the rows of before or of after the operation,
 // and leave no work file or journal beside it. Every file the kill left beside the budget file (and
@@ -59,7 +61,7 @@ struct Scale {
 
 const Scale kSmall{20000, 3000, 20000, QStringLiteral("2024-01-01")};
 const Scale kFull{1000000, 100000, 200000, QStringLiteral("2006-01-01")};
-const QString kToday = QStringLiteral("2025-12-31");
+const QString kToday = GeneratedBudgetToday().toString(Qt::ISODate);
 const QString kPassword = QStringLiteral("correct horse");
 
 // One operation under test.
@@ -289,6 +291,7 @@ private:
     struct CliRun {
         int exitCode = -1;
         bool killed = false;
+        bool killedInsideWrite = false;
         qint64 elapsedMs = 0;
         QString err;
     };
@@ -296,6 +299,8 @@ private:
     QString makeBudget(const QString &name, int rows);
     void cliOrDie(const QString &budget, const QStringList &args, const QByteArray &stdinText = {});
     QStringList backupFolderFiles() const;
+    bool writeUnderWay(const QString &budget) const;
+    qint64 startUpMs();
 
     QString m_cli;
     QString m_work;
@@ -334,6 +339,37 @@ QStringList Harness::backupFolderFiles() const
     return files;
 }
 
+// Whether a journal or work file of the budget file or of a backup copy is there: the process
+// that was killed inside a write leaves it, as nothing removes it after SIGKILL.
+bool Harness::writeUnderWay(const QString &budget) const
+{
+    const QStringList leftovers = leftoversOf(budget);
+    if (std::any_of(leftovers.begin(), leftovers.end(), [](const QString &f) { return QFileInfo::exists(f); }))
+        return true;
+    const QStringList backups = backupFolderFiles();
+    return std::any_of(backups.begin(), backups.end(), [](const QString &f) {
+        return QFileInfo(f).fileName().contains(u'~') || f.endsWith(QStringLiteral("-journal"));
+    });
+}
+
+// How long the command line takes to start and end without touching a file: kills before that
+// land in its start-up, where no operation has begun.
+qint64 Harness::startUpMs()
+{
+    std::vector<qint64> runs;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        QElapsedTimer timer;
+        timer.start();
+        p.start(m_cli, {QStringLiteral("--version")});
+        if (!p.waitForStarted() || !p.waitForFinished(60000) || p.exitCode() != 0)
+            qFatal("%s --version does not run", qPrintable(m_cli));
+        runs.push_back(timer.elapsed());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[1];
+}
+
 Harness::CliRun Harness::runCli(const QString &budget, const Scenario &s, qint64 killAfterMs)
 {
     QProcess p;
@@ -358,6 +394,7 @@ Harness::CliRun Harness::runCli(const QString &budget, const Scenario &s, qint64
         }
     }
     p.waitForFinished(-1);
+    r.killedInsideWrite = r.killed && writeUnderWay(budget);
     r.elapsedMs = timer.elapsed();
     r.exitCode = r.killed ? -1 : p.exitCode();
     r.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
@@ -485,14 +522,15 @@ bool Harness::run(const Scenario &s, int trials, int minimumKills, int minutes)
     if (after.rows == before.rows && s.name != u"backup" && s.name != u"compact" && !s.name.endsWith(u"password"))
         qFatal("%s: the operation changed nothing; the harness would prove nothing", qPrintable(s.name));
 
-    std::uniform_int_distribution<qint64> delay(0, duration + duration / 10 + 5);
-    int failures = 0, killed = 0, endedBefore = 0, endedAfter = 0, staleJournals = 0;
+    const qint64 startUp = std::min(startUpMs(), duration);
+    std::uniform_int_distribution<qint64> delay(startUp, duration + duration / 10 + 5);
+    int failures = 0, killed = 0, killedInside = 0, endedBefore = 0, endedAfter = 0, staleJournals = 0;
     std::vector<qint64> killPoints;
     QElapsedTimer clock;
     clock.start();
     bool outOfTime = false;
     int trial = 0;
-    for (; trial < trials || (killed < minimumKills && trial < 4 * trials); ++trial) {
+    for (; trial < trials || (killedInside < minimumKills && trial < 4 * trials); ++trial) {
         if (minutes > 0 && clock.elapsed() > minutes * 60000LL) {
             outOfTime = true;
             break;
@@ -502,6 +540,7 @@ bool Harness::run(const Scenario &s, int trials, int minimumKills, int minutes)
         const CliRun r = runCli(budget, s, killAt);
         if (r.killed) {
             ++killed;
+            killedInside += r.killedInsideWrite ? 1 : 0;
             killPoints.push_back(killAt);
         }
         // before the opening clears away what the kill left
@@ -548,12 +587,15 @@ bool Harness::run(const Scenario &s, int trials, int minimumKills, int minutes)
     const auto point = [&](double q) {
         return killPoints.empty() ? 0LL : static_cast<long long>(killPoints[size_t(q * double(killPoints.size() - 1))]);
     };
-    std::printf("%-17s %5d trials, %5d killed (at %lld/%lld/%lld ms min/median/max of a %lld ms run),"
-                " %4d ended as before, %4d as after, %d stale journals, %d failed%s\n",
-                qPrintable(s.name), trial, killed, point(0), point(0.5), point(1), static_cast<long long>(duration),
-                endedBefore, endedAfter, staleJournals, failures, outOfTime ? " (stopped by --minutes)" : "");
+    std::printf("%-17s %5d trials, %5d killed, %5d inside a write (at %lld/%lld/%lld ms min/median/max of a %lld ms run"
+                " after %lld ms of start-up), %4d ended as before, %4d as after, %d stale journals, %d failed%s\n",
+                qPrintable(s.name), trial, killed, killedInside, point(0), point(0.5), point(1),
+                static_cast<long long>(duration), static_cast<long long>(startUp), endedBefore, endedAfter, staleJournals,
+                failures, outOfTime ? " (stopped by --minutes)" : "");
+    if (killedInside < minimumKills && !outOfTime)
+        std::fprintf(stderr, "FAIL %s: %d kills inside a write of the %d asked for\n", qPrintable(s.name), killedInside, minimumKills);
     std::fflush(stdout);
-    return failures == 0;
+    return failures == 0 && (killedInside >= minimumKills || outOfTime);
 }
 
 } // namespace
