@@ -18,13 +18,20 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 root=$scratch/root
 dpkg -x "$deb" "$root"
-# Every library the programs load comes from a package the package depends on.
+# Every library the programs load comes from a package the package depends on. The lists are
+# read into variables first, so that a command that fails or prints nothing fails the check
+# rather than giving a loop nothing to look at.
 triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for lib in $(readelf -d "$root/usr/bin/tallowen" "$root/usr/bin/tallowen-cli" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u); do
+needed=$(readelf -d "$root/usr/bin/tallowen" "$root/usr/bin/tallowen-cli" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u)
+libs=0
+for lib in $needed; do
   owner=$(dpkg -S "*/$triplet/$lib" 2>/dev/null | head -n1 | cut -d: -f1)
   [[ -n $owner ]] || fail "no package holds $lib"
   [[ $depends == *"$owner "* || $depends == *"$owner," || $depends == *"$owner" ]] || fail "Depends lacks $owner (for $lib)"
+  libs=$((libs + 1))
 done
+# Qt, SQLCipher and the C++ library at the least.
+(( libs >= 3 )) || fail "readelf found $libs needed libraries in the programs"
 expected=(
   usr/bin/tallowen
   usr/bin/tallowen-cli
@@ -66,10 +73,14 @@ for page in tallowen tallowen-cli; do
 done
 # The command line's manual page carries every command of its --help.
 man_text=$(LC_ALL=C MANWIDTH=200 man -E ascii -l "$root/usr/share/man/man1/tallowen-cli.1.gz" 2>/dev/null)
+help_text=$(HOME=$scratch XDG_CONFIG_HOME=$scratch/.config "$root/usr/bin/tallowen-cli" --help)
+commands=0
 while IFS= read -r line; do
   [[ $line =~ ^\ \ ([a-z][a-z-]*(\ [a-z][a-z-]*)?)(\ |$) ]] || continue
   grep -qF -- "${BASH_REMATCH[1]}" <<<"$man_text" || fail "tallowen-cli.1 lacks: ${BASH_REMATCH[1]}"
-done < <("$root/usr/bin/tallowen-cli" --help)
+  commands=$((commands + 1))
+done <<<"$help_text"
+(( commands >= 10 )) || fail "tallowen-cli --help listed $commands commands"
 
 # The unpacked programs run: the command line answers, and the desktop program started as its
 # desktop entry says opens a window and closes with exit status 0 on SIGTERM.
