@@ -95,7 +95,7 @@ TEST(DesktopSession, OpensFilesFromTheFileManagerAndClosesOnTerm)
     ASSERT_TRUE(waitFor([&] { return readAll(settingsFile).contains("first.tlwf"); }));
 
     const ProcessResult handOver = RunProgram(QStringLiteral(TALLOWEN_DESKTOP_PATH), {second}, home);
-    EXPECT_EQ(handOver.exitCode, 0);
+    EXPECT_EQ(handOver.exitCode, 0) << handOver.err.toStdString();
     // The switch registers the file and loads it in one go, and the signal below is handled
     // only once the event loop runs again: seeing the registration is enough.
     ASSERT_TRUE(waitFor([&] { return readAll(settingsFile).contains("second budget.tlwf"); }));

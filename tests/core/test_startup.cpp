@@ -62,7 +62,7 @@ TEST(Startup, SecondDesktopStartHandsOverAndEnds)
     ASSERT_TRUE(before.contains("\nDB="));
 
     const ProcessResult second = RunProgram(QStringLiteral(TALLOWEN_DESKTOP_PATH), {}, home);
-    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
     QFile f(home.settingsFile());
     f.open(QIODevice::ReadOnly);
