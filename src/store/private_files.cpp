@@ -29,6 +29,13 @@ bool MakePrivateFolder(const QString &path)
     return QDir().mkdir(folder, kOwnerOnlyFolder) || QFileInfo(folder).isDir();
 }
 
+bool PreparePrivateFile(const QString &fileName)
+{
+    QFile::remove(fileName);
+    QFile file(fileName);
+    return OpenPrivateFile(file, QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
 bool WritePrivateFile(const QString &fileName, const QByteArray &content, QString *error)
 {
     const QFileInfo info(fileName);

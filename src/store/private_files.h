@@ -24,6 +24,10 @@ bool OpenPrivateFile(QFile &file, QIODevice::OpenMode mode);
 // the usual mode: they are not Tallowen's (the documents folder of a fresh account, say).
 bool MakePrivateFolder(const QString &path);
 
+// Puts an empty owner-only file in place of `fileName`, for a writer that opens the file itself
+// and keeps the mode of a file it finds there (the printer's printing to a PDF file).
+bool PreparePrivateFile(const QString &fileName);
+
 // Writes `content` as the whole of `fileName` through an owner-only work file beside it, flushed
 // to disk and renamed over the old file in one step: a crash leaves the old or the new content,
 // and the result is owner-only whatever mode the old file had. A name that is a symbolic link

@@ -19,11 +19,15 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <map>
 
@@ -213,6 +217,30 @@ TEST_F(ReportsWindowTest, PrintAndExportCommandsWork)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("Date,Category,Notes,In,Out"));
     EXPECT_TRUE(lines.contains(QStringLiteral("3/3/2024,Food,\"note; \"\"quoted\"\"\", ,12.50"))) << lines.join(u'|').toStdString();
+}
+
+// Printing to a PDF file from the preview lets the printer write the file: it is owner-only, as
+// every report Tallowen saves, also in place of an older file others could read.
+TEST_F(ReportsWindowTest, PrintingToAFileFromThePreviewWritesAnOwnerOnlyFile)
+{
+    const mode_t oldMask = ::umask(022);
+    const QString pdf = home.path() + QStringLiteral("/printed.pdf");
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ::chmod(QFile::encodeName(pdf).constData(), 0644);
+    TfmMain window(*dm);
+    window.setReportPreviewHook([&](QPrintPreviewDialog &preview) {
+        preview.printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview.printer()->setOutputFileName(pdf);
+        preview.findChild<QPrintPreviewWidget *>()->print();
+    });
+    window.findChild<QAction *>(QStringLiteral("sbPrintTransactions"))->trigger();
+    ::umask(oldMask);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_GT(st.st_size, 1000);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/data_module.h"
 #include "i18n/translator.h"
 #include "reports/report_painter.h"
+#include "store/private_files.h"
 #include "ui/main/overview_charts.h"
 #include "ui/main/search_box.h"
 #include "i18n/date_texts.h"
@@ -237,7 +238,13 @@ void TfmMain::PrintReport(ReportKind kind)
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("ReportPreview"));
     preview.setWindowTitle(doc->title);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&doc](QPrinter *p) { ReportPainter(*doc).paint(p); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&doc](QPrinter *p) {
+        // Printing to a file lets the printer create it with the usual mode, readable by others;
+        // it keeps the mode of the owner-only file it finds there instead.
+        if (!p->outputFileName().isEmpty())
+            PreparePrivateFile(p->outputFileName());
+        ReportPainter(*doc).paint(p);
+    });
 
     // Export to PDF, HTML and RTF from the preview's toolbar.
     if (auto *bar = preview.findChild<QToolBar *>()) {
