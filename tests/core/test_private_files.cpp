@@ -258,10 +258,7 @@ TEST(PrivateFiles, PasswordFromStdinLeavesNoTrace)
     QStringList listings;
     const auto run = [&](const QStringList &args, const QList<QByteArray> &lines) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.configDir());
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(ProgramEnvironment(home));
         p.start(cli, args);
         EXPECT_TRUE(p.waitForStarted());
         if (lines.isEmpty())
