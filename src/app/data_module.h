@@ -222,6 +222,10 @@ public:
     bool GetTransactionData(int tid, TTransaction &T) const;
     void UpdateTransactionCategory(int catid);
     void UpdateTransactionCategoryInDB(int tId, int catid);
+    // Several rows in one database transaction each; false, with nothing changed and the
+    // engine's reason in `error`, when any row is refused.
+    bool DeleteTransactions(const QList<int> &tIds, QString *error = nullptr);
+    bool SetTransactionsCategory(const QList<int> &tIds, int catid, QString *error = nullptr);
     int SearchTransactionReference(const QString &r) const;
     QDate GetEarliestDate() const;
     void SaveCurrentTransactionId();
@@ -254,7 +258,8 @@ public:
     // category lists when it added any. False without an open budget file.
     bool CategoriesInitialSetup(IInitialCategorySetup &setup);
     void UpdateCategory(const TCategory &T);
-    // Moves the rows of catid to newcatid (when > 0) and deletes catid as one change.
+    // Moves the rows and learned patterns of catid to newcatid (0: "Unknown") and deletes catid
+    // as one change (CategoryStore::ReplaceAndDeleteCategory).
     bool ReplaceAndDeleteCategory(int catid, int newcatid);
     bool CheckExistingTransactions(int catid) const;
     bool CheckExistingRecurringTransactions(int catid) const;

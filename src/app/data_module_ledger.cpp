@@ -59,6 +59,11 @@ int Tdm::GetTransactionCount(const QDate &d1, const QDate &d2) const { return tr
 bool Tdm::GetTransactionData(int tid, TTransaction &T) const { return transactionStore().GetTransactionData(tid, T); }
 void Tdm::UpdateTransactionCategory(int catid) { ledger().UpdateTransactionCategory(catid); }
 void Tdm::UpdateTransactionCategoryInDB(int tId, int catid) { transactionStore().UpdateTransactionCategoryInDB(tId, catid); }
+bool Tdm::DeleteTransactions(const QList<int> &tIds, QString *error) { return transactionStore().DeleteTransactions(tIds, error); }
+bool Tdm::SetTransactionsCategory(const QList<int> &tIds, int catid, QString *error)
+{
+    return transactionStore().SetTransactionsCategory(tIds, catid, error);
+}
 int Tdm::SearchTransactionReference(const QString &r) const { return transactionStore().SearchTransactionReference(r); }
 QDate Tdm::GetEarliestDate() const { return transactionStore().GetEarliestDate(); }
 void Tdm::FixTransactionType(TBaseTransaction &T) const { transactionStore().FixTransactionType(T); }
@@ -144,7 +149,12 @@ bool Tdm::CategoriesInitialSetup(IInitialCategorySetup &setup)
 void Tdm::UpdateCategory(const TCategory &T) { categoryStore().UpdateCategory(T); }
 bool Tdm::ReplaceAndDeleteCategory(int catid, int newcatid)
 {
-    return categoryStore().ReplaceAndDeleteCategory(catid, newcatid);
+    if (!categoryStore().ReplaceAndDeleteCategory(catid, newcatid))
+        return false;
+    // The learned patterns in memory point where the file's do now.
+    if (m_importPatterns)
+        LoadCategoryImportPatterns();
+    return true;
 }
 bool Tdm::CheckExistingTransactions(int catid) const { return categoryStore().CheckExistingTransactions(catid); }
 bool Tdm::CheckExistingRecurringTransactions(int catid) const { return categoryStore().CheckExistingRecurringTransactions(catid); }

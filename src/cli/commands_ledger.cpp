@@ -81,11 +81,9 @@ TColor parseColor(const QString &text)
     return *c;
 }
 
-// A category given by id or by name (ignoring case); 0 for "none" or an empty text.
-int resolveCategory(Tdm &dm, const QString &text)
+// A category given by id or by name (ignoring case).
+int existingCategory(Tdm &dm, const QString &text)
 {
-    if (text.isEmpty() || text == u"0")
-        return 0;
     bool isNumber = false;
     const int id = text.toInt(&isNumber);
     if (isNumber) {
@@ -98,6 +96,14 @@ int resolveCategory(Tdm &dm, const QString &text)
             return c->Id;
     }
     throw CommandError(QStringLiteral("no category named \"%1\"").arg(text));
+}
+
+// The same, with 0 for "none" or an empty text.
+int resolveCategory(Tdm &dm, const QString &text)
+{
+    if (text.isEmpty() || text == u"0")
+        return 0;
+    return existingCategory(dm, text);
 }
 
 // Refunds book against expense categories; income against income categories.
@@ -220,27 +226,38 @@ int runCategoryEdit(CliContext &ctx, CommandArgs &args)
     return 0;
 }
 
+// The replacement: 0 is the uncategorised "Unknown", and so is the English word, unless a
+// category of that name exists.
+int replacementCategory(Tdm &dm, const QString &text)
+{
+    if (text.trimmed() == u"0")
+        return 0;
+    if (text.trimmed().compare(u"Unknown", Qt::CaseInsensitive) == 0 && !dm.CheckCategoryNameExists(text))
+        return 0;
+    return existingCategory(dm, text);
+}
+
 int runCategoryDelete(CliContext &ctx, CommandArgs &args)
 {
-    const int id = parseId(args.positional(QStringLiteral("ID")), QStringLiteral("ID"));
+    const QString name = args.positional(QStringLiteral("NAME|ID"));
     const std::optional<QString> replacement = args.option(QStringLiteral("--replace-with"));
     args.finish();
     Tdm &dm = ctx.dm();
-    if (!dm.GetCategoryById(0, id))
-        throw CommandError(QStringLiteral("no category with id %1").arg(id));
+    const int id = existingCategory(dm, name);
     const bool used = dm.CheckExistingTransactions(id) || dm.CheckExistingRecurringTransactions(id);
     int newId = 0;
     if (replacement) {
-        newId = parseId(*replacement, QStringLiteral("--replace-with"));
-        if (newId == id || !dm.GetCategoryById(0, newId))
-            throw CommandError(QStringLiteral("--replace-with must name another existing category"));
+        newId = replacementCategory(dm, *replacement);
+        if (newId == id)
+            throw CommandError(QStringLiteral("--replace-with must name another category than the one deleted"));
     } else if (used) {
-        throw CommandError(QStringLiteral("category %1 is used by transactions or recurring items; "
-                                          "give --replace-with ID to move them first").arg(id));
+        throw CommandError(QStringLiteral("category %1 is used by transactions or recurring items; give --replace-with "
+                                          "NAME|ID to move them first, or --replace-with 0 to leave them uncategorised")
+                               .arg(id));
     }
     if (!dm.ReplaceAndDeleteCategory(id, newId))
-        throw CommandError(newId > 0 ? QStringLiteral("the transactions could not be moved to category %1").arg(newId)
-                                     : QStringLiteral("category %1 could not be deleted").arg(id));
+        throw CommandError(QStringLiteral("category %1 was not deleted; its transactions, recurring items and learned "
+                                          "patterns were left as they were").arg(id));
     if (ctx.json())
         ctx.printJson({{QStringLiteral("deleted"), id}, {QStringLiteral("replacedWith"), newId}});
     return 0;
@@ -313,17 +330,58 @@ int runEdit(CliContext &ctx, CommandArgs &args)
     return 0;
 }
 
+// One or more transaction ids, each of an existing transaction.
+QList<int> existingTransactions(Tdm &dm, CommandArgs &args)
+{
+    QList<int> ids{parseId(args.positional(QStringLiteral("ID")), QStringLiteral("ID"))};
+    while (const std::optional<QString> more = args.optionalPositional())
+        ids.append(parseId(*more, QStringLiteral("ID")));
+    args.finish();
+    TTransaction t;
+    for (const int id : std::as_const(ids)) {
+        if (!dm.GetTransactionData(id, t))
+            throw CommandError(QStringLiteral("no transaction with id %1").arg(id));
+    }
+    return ids;
+}
+
+QJsonValue idsJson(const QList<int> &ids)
+{
+    if (ids.size() == 1)
+        return ids.front();
+    QJsonArray list;
+    for (const int id : ids)
+        list.append(id);
+    return list;
+}
+
 int runDelete(CliContext &ctx, CommandArgs &args)
 {
-    const int id = parseId(args.positional(QStringLiteral("ID")), QStringLiteral("ID"));
-    args.finish();
     Tdm &dm = ctx.dm();
-    TTransaction t;
-    if (!dm.GetTransactionData(id, t))
-        throw CommandError(QStringLiteral("no transaction with id %1").arg(id));
-    dm.DeleteTransaction(id);
+    const QList<int> ids = existingTransactions(dm, args);
+    QString error;
+    if (!dm.DeleteTransactions(ids, &error))
+        throw CommandError(QStringLiteral("no transaction was deleted: ") + error);
     if (ctx.json())
-        ctx.printJson({{QStringLiteral("deleted"), id}});
+        ctx.printJson({{QStringLiteral("deleted"), idsJson(ids)}});
+    return 0;
+}
+
+int runSetCategory(CliContext &ctx, CommandArgs &args)
+{
+    Tdm &dm = ctx.dm();
+    const int catid = resolveCategory(dm, args.positional(QStringLiteral("CATEGORY")));
+    const QList<int> ids = existingTransactions(dm, args);
+    TTransaction t;
+    for (const int id : ids) {
+        dm.GetTransactionData(id, t);
+        checkCategoryFits(dm, catid, t.TransactionType);
+    }
+    QString error;
+    if (!dm.SetTransactionsCategory(ids, catid, &error))
+        throw CommandError(QStringLiteral("no transaction was changed: ") + error);
+    if (ctx.json())
+        ctx.printJson({{QStringLiteral("changed"), idsJson(ids)}, {QStringLiteral("categoryId"), catid}});
     return 0;
 }
 
@@ -478,13 +536,18 @@ const CommandRegistrar registrar({
      QStringLiteral("add a category and print its id"), runCategoryAdd},
     {QStringLiteral("category edit"), QStringLiteral("ID [--name N] [--type expense|income] [--group G] [--color C]"),
      QStringLiteral("change a category"), runCategoryEdit},
-    {QStringLiteral("category delete"), QStringLiteral("ID [--replace-with ID]"),
-     QStringLiteral("delete a category, moving its transactions and recurring items to another first"), runCategoryDelete},
+    {QStringLiteral("category delete"), QStringLiteral("NAME|ID [--replace-with NAME|ID|0]"),
+     QStringLiteral("delete a category, moving its transactions and recurring items to another first "
+                    "(0 or Unknown: uncategorised)"),
+     runCategoryDelete},
     {QStringLiteral("add"), QStringLiteral("--type expense|income|refund --date YYYY-MM-DD --amount A [--category NAME|ID] [--notes TEXT]"),
      QStringLiteral("add a transaction and print its id"), runAdd},
     {QStringLiteral("edit"), QStringLiteral("ID [--type T] [--date D] [--amount A] [--category NAME|ID] [--notes TEXT]"),
      QStringLiteral("change a transaction"), runEdit},
-    {QStringLiteral("delete"), QStringLiteral("ID"), QStringLiteral("delete a transaction"), runDelete},
+    {QStringLiteral("delete"), QStringLiteral("ID [ID...]"),
+     QStringLiteral("delete transactions, all of them or none"), runDelete},
+    {QStringLiteral("set-category"), QStringLiteral("NAME|ID|0 ID [ID...]"),
+     QStringLiteral("put transactions on a category (0: uncategorised), all of them or none"), runSetCategory},
     {QStringLiteral("delete-range"), QStringLiteral("FROM TO"),
      QStringLiteral("delete every transaction from FROM through TO and print how many"), runDeleteRange},
     {QStringLiteral("list"), QStringLiteral("--month YYYY-MM | --day YYYY-MM-DD [--search TEXT] [--sort FIELD[,desc]]"),

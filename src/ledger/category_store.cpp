@@ -221,20 +221,33 @@ void CategoryStore::UpdateCategory(const TCategory &T)
 bool CategoryStore::ReplaceAndDeleteCategory(int catid, int newcatid)
 {
     Database *db = m_context.db();
-    if (!db || catid <= 0)
+    if (!db || catid <= 0 || newcatid < 0 || newcatid == catid)
         return false;
     try {
         // Moving the rows and deleting the category are one change: a crash or an error between
-        // the two must not leave the emptied category behind, nor move rows of a category that
-        // stays.
+        // the two must not leave the emptied category behind, nor rows on a category that is gone.
         Transaction tx(*db);
         if (newcatid > 0) {
-            Statement t(*db, QStringLiteral("UPDATE transactions SET catid = ?, stamp = ? WHERE catid = ?"));
-            t.bindAll(newcatid, QDateTime(Today(), QTime(0, 0)), catid);
-            t.execute();
-            Statement s(*db, QStringLiteral("UPDATE schedule SET catid = ? WHERE catid = ?"));
-            s.bindAll(newcatid, catid);
-            s.execute();
+            Statement exists(*db, QStringLiteral("SELECT 1 FROM categories WHERE catid = ?"));
+            exists.bindAll(newcatid);
+            if (!exists.step())
+                return false;
+        }
+        Statement t(*db, QStringLiteral("UPDATE transactions SET catid = ?, stamp = ? WHERE catid = ?"));
+        t.bindAll(newcatid, QDateTime(Today(), QTime(0, 0)), catid);
+        t.execute();
+        Statement s(*db, QStringLiteral("UPDATE schedule SET catid = ? WHERE catid = ?"));
+        s.bindAll(newcatid, catid);
+        s.execute();
+        // A learned pattern follows its category; one for "Unknown" would teach nothing.
+        if (newcatid > 0) {
+            Statement p(*db, QStringLiteral("UPDATE catimle SET catid = ? WHERE catid = ?"));
+            p.bindAll(newcatid, catid);
+            p.execute();
+        } else {
+            Statement p(*db, QStringLiteral("DELETE FROM catimle WHERE catid = ?"));
+            p.bindAll(catid);
+            p.execute();
         }
         Statement d(*db, QStringLiteral("DELETE FROM categories WHERE catid = ?"));
         d.bindAll(catid);

@@ -44,9 +44,10 @@ public:
 
     int AddCategory(TCategory &T, bool ReloadCategories);
     void UpdateCategory(const TCategory &T);
-    // Moves every transaction and recurring item of catid to newcatid (when newcatid > 0) and
-    // deletes catid, in one database transaction; false, with nothing changed, when catid <= 0
-    // or the engine refused.
+    // Moves every transaction and recurring item of catid to newcatid (0: "Unknown"), moves its
+    // learned import patterns along (or, for "Unknown", deletes them) and deletes catid, in one
+    // database transaction; false, with nothing changed, when catid <= 0, newcatid is catid, is
+    // negative or names no category, or the engine refused.
     bool ReplaceAndDeleteCategory(int catid, int newcatid);
     bool CheckExistingTransactions(int catid) const;
     bool CheckExistingRecurringTransactions(int catid) const;

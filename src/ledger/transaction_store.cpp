@@ -4,6 +4,8 @@
 #include "model/clock.h"
 #include "store/database.h"
 
+#include <functional>
+
 TransactionStore::TransactionStore(LedgerContext context, const CategoryStore &categories)
     : m_context(std::move(context))
     , m_categories(categories)
@@ -115,6 +117,56 @@ void TransactionStore::UpdateTransactionCategoryInDB(int tId, int catid)
     q.bindAll(catid, Now(), tId);
     q.execute();
     m_context.dirty();
+}
+
+namespace {
+
+// Runs `statement` once for each id inside one database transaction; the engine's refusal of any
+// row rolls all of them back.
+bool changeRows(Database &db, Statement &statement, const QList<int> &ids, const std::function<void(int)> &bind,
+                QString *error)
+{
+    try {
+        Transaction tx(db);
+        for (const int id : ids) {
+            statement.reset();
+            bind(id);
+            statement.execute();
+        }
+        tx.commit();
+    } catch (const DatabaseError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TransactionStore::DeleteTransactions(const QList<int> &tIds, QString *error)
+{
+    Database *db = m_context.db();
+    if (!db || tIds.isEmpty())
+        return false;
+    Statement q(*db, QStringLiteral("DELETE FROM transactions WHERE tid = ?"));
+    if (!changeRows(*db, q, tIds, [&q](int id) { q.bindAll(id); }, error))
+        return false;
+    m_context.dirty();
+    return true;
+}
+
+bool TransactionStore::SetTransactionsCategory(const QList<int> &tIds, int catid, QString *error)
+{
+    Database *db = m_context.db();
+    if (!db || tIds.isEmpty())
+        return false;
+    const QDateTime now = Now();
+    Statement q(*db, QStringLiteral("UPDATE transactions SET catid = ?, stamp = ? WHERE tid = ?"));
+    if (!changeRows(*db, q, tIds, [&](int id) { q.bindAll(catid, now, id); }, error))
+        return false;
+    m_context.dirty();
+    return true;
 }
 
 int TransactionStore::SearchTransactionReference(const QString &r) const

@@ -4,6 +4,7 @@
 #include "model/business_model.h"
 
 #include <QDate>
+#include <QList>
 
 class CategoryStore;
 class Statement;
@@ -25,6 +26,11 @@ public:
     int GetTransactionCount(const QDate &d1, const QDate &d2) const;
     bool GetTransactionData(int tid, TTransaction &T) const;
     void UpdateTransactionCategoryInDB(int tId, int catid);
+    // Several selected rows as one change each, in one database transaction: when the engine
+    // refuses any row, nothing changes, the answer is false and `error` says why. Ids of rows
+    // that are gone already are passed over.
+    bool DeleteTransactions(const QList<int> &tIds, QString *error = nullptr);
+    bool SetTransactionsCategory(const QList<int> &tIds, int catid, QString *error = nullptr);
     // The tid of a transaction with this bank reference (blanks trimmed), or 0.
     int SearchTransactionReference(const QString &r) const;
     // The earliest transaction day; a null date when there are none. A failed read throws

@@ -47,6 +47,8 @@ protected:
             "inflow MONEY, outflow MONEY, catid INTEGER, typeid TINYINT, atid INTEGER, "
             "notes TEXT(200), reference TEXT(63), account TEXT(24), stamp DATETIME);"
             "CREATE INDEX tdate ON transactions (tdate);"
+            "CREATE TABLE catimle (cilid INTEGER PRIMARY KEY AUTOINCREMENT, patterntype TINYINT, "
+            "pattern TEXT(200), catid INTEGER, vorder INTEGER);"
             "PRAGMA synchronous=OFF;"));
         MonthTotals::Ensure(*db);
         LedgerContext context{[this] { return connected ? db.get() : nullptr; }, [this] { dirty = true; }};

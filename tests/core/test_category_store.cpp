@@ -119,4 +119,53 @@ TEST_F(CategoryStoreTest, ExistenceChecksReplaceAndDelete)
     EXPECT_EQ(imported.Category, meals);
 }
 
+// Rows of transactions, recurring items and learned patterns on a category that does not exist.
+int64_t orphans(Database &db)
+{
+    Statement q(db, QStringLiteral("SELECT count(*) FROM (SELECT catid FROM transactions UNION ALL SELECT catid FROM schedule"
+                                   " UNION ALL SELECT catid FROM catimle) r"
+                                   " WHERE r.catid <> 0 AND r.catid NOT IN (SELECT catid FROM categories)"));
+    return q.step() ? q.columnInt64(0) : -1;
+}
+
+TEST_F(CategoryStoreTest, ReplacementLeavesNothingOnTheDeletedCategory)
+{
+    // Replacing with "Unknown" (0) and with another category: in both the rows follow, and only
+    // a pattern for a real category is worth keeping.
+    for (const bool toUnknown : {true, false}) {
+        SCOPED_TRACE(toUnknown ? "Unknown" : "Meals");
+        const int pets = addCategory(QStringLiteral("Pet Care"), ctExpenseCategory);
+        const int meals = addCategory(QStringLiteral("Meals"), ctExpenseCategory);
+        const int replacement = toUnknown ? 0 : meals;
+        addTransaction(D(2024, 1, 5), pets, 0, 100);
+        addTransaction(D(2024, 1, 6), pets, 0, 200);
+        exec(QStringLiteral("INSERT INTO schedule (tnext, stype, inflow, outflow, catid, typeid) VALUES ('2024-02-01', 4, 0, 100, %1, 1)").arg(pets));
+        exec(QStringLiteral("INSERT INTO catimle (patterntype, pattern, catid, vorder) VALUES (0, 'PET SHOP', %1, 1)").arg(pets));
+
+        ASSERT_TRUE(categories->ReplaceAndDeleteCategory(pets, replacement));
+        EXPECT_EQ(orphans(*db), 0);
+        Statement moved(*db, QStringLiteral("SELECT (SELECT count(*) FROM transactions WHERE catid = ?1),"
+                                            " (SELECT count(*) FROM schedule WHERE catid = ?1),"
+                                            " (SELECT count(*) FROM catimle WHERE catid = ?1)"));
+        moved.bindAll(replacement);
+        ASSERT_TRUE(moved.step());
+        EXPECT_EQ(moved.columnInt(0), 2);
+        EXPECT_EQ(moved.columnInt(1), 1);
+        EXPECT_EQ(moved.columnInt(2), toUnknown ? 0 : 1);
+        exec(QStringLiteral("DELETE FROM transactions; DELETE FROM schedule; DELETE FROM catimle; DELETE FROM categories"));
+        categories->LoadCategories();
+    }
+}
+
+TEST_F(CategoryStoreTest, ReplacementRefusesWhatWouldLoseRows)
+{
+    const int pets = addCategory(QStringLiteral("Pet Care"), ctExpenseCategory);
+    addTransaction(D(2024, 1, 5), pets, 0, 100);
+    EXPECT_FALSE(categories->ReplaceAndDeleteCategory(pets, pets));
+    EXPECT_FALSE(categories->ReplaceAndDeleteCategory(pets, pets + 100)); // no such category
+    EXPECT_FALSE(categories->ReplaceAndDeleteCategory(pets, -1));         // "Add new..."
+    EXPECT_NE(categories->GetCategoryById(0, pets), nullptr);
+    EXPECT_EQ(orphans(*db), 0);
+}
+
 } // namespace

@@ -156,4 +156,39 @@ TEST_F(TransactionStoreTest, EarliestDateReportsAFailedRead)
     EXPECT_THROW(transactions->GetEarliestDate(), DatabaseError);
 }
 
+TEST_F(TransactionStoreTest, SeveralRowsChangeTogetherOrNotAtAll)
+{
+    const int food = addCategory(QStringLiteral("Food"), ctExpenseCategory);
+    const int car = addCategory(QStringLiteral("Car"), ctExpenseCategory);
+    const int a = addTransaction(D(2024, 3, 1), food, 0, 100);
+    const int b = addTransaction(D(2024, 3, 2), food, 0, 200);
+    const int c = addTransaction(D(2024, 4, 3), food, 0, 300);
+    const auto state = [&] {
+        Statement q(*db, QStringLiteral("SELECT group_concat(r) FROM (SELECT tid || ':' || catid AS r FROM transactions ORDER BY tid)"));
+        return q.step() ? q.columnText(0) : QString();
+    };
+    const QString before = state();
+
+    // The engine refuses the middle row: neither call may keep the rows before it changed.
+    exec(QStringLiteral("CREATE TEMP TRIGGER refuse_delete BEFORE DELETE ON transactions WHEN old.tid = %1"
+                        " BEGIN SELECT RAISE(ABORT, 'row is locked'); END").arg(b));
+    exec(QStringLiteral("CREATE TEMP TRIGGER refuse_update BEFORE UPDATE ON transactions WHEN old.tid = %1"
+                        " BEGIN SELECT RAISE(ABORT, 'row is locked'); END").arg(b));
+    QString error;
+    dirty = false;
+    EXPECT_FALSE(transactions->DeleteTransactions({a, b, c}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("row is locked"))) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(transactions->SetTransactionsCategory({a, b, c}, car, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("row is locked"))) << error.toStdString();
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(dirty);
+
+    exec(QStringLiteral("DROP TRIGGER refuse_delete; DROP TRIGGER refuse_update"));
+    ASSERT_TRUE(transactions->SetTransactionsCategory({a, c}, car));
+    ASSERT_TRUE(transactions->DeleteTransactions({b, c}));
+    EXPECT_TRUE(dirty);
+    EXPECT_EQ(state(), QStringLiteral("%1:%2").arg(a).arg(car));
+}
+
 } // namespace

@@ -463,21 +463,38 @@ std::vector<Scenario> Harness::prepare(const QStringList &only)
                           QStringLiteral("--amount"), QStringLiteral("3.5"), QStringLiteral("--notes"), QStringLiteral("coffee")});
         scenarios.push_back(scenario(QStringLiteral("approve"), budget, {QStringLiteral("recurring"), QStringLiteral("approve")}));
     }
-    if (wanted(QStringLiteral("replace-category"))) {
-        // The two expense categories with the most transactions: the first goes, the second takes them.
+    // The two expense categories with the most transactions, and a spread of transactions.
+    QStringList busiest;
+    QStringList spread;
+    const bool rowsWanted = wanted(QStringLiteral("replace-category")) || wanted(QStringLiteral("replace-with-unknown"))
+                         || wanted(QStringLiteral("delete-rows")) || wanted(QStringLiteral("set-category"));
+    if (rowsWanted) {
         QuietMessenger messenger;
         ListPrompt prompt({});
         auto dm = openBudget(otherBudget(), messenger, prompt);
         Statement q(*dm->db(), QStringLiteral("SELECT t.catid FROM transactions t JOIN categories c ON c.catid = t.catid"
                                               " WHERE c.typeid = 1 GROUP BY t.catid ORDER BY count(*) DESC LIMIT 2"));
-        QStringList ids;
         while (q.step())
-            ids.append(QString::number(q.columnInt(0)));
-        if (ids.size() != 2)
+            busiest.append(QString::number(q.columnInt(0)));
+        if (busiest.size() != 2)
             qFatal("the generated budget has fewer than two expense categories in use");
-        scenarios.push_back(scenario(QStringLiteral("replace-category"), otherBudget(),
-                                     {QStringLiteral("category"), QStringLiteral("delete"), ids.at(0), QStringLiteral("--replace-with"), ids.at(1)}));
+        Statement rows(*dm->db(), QStringLiteral("SELECT tid FROM transactions WHERE tid % 7 = 0 ORDER BY tid LIMIT 5000"));
+        while (rows.step())
+            spread.append(QString::number(rows.columnInt(0)));
     }
+    if (wanted(QStringLiteral("replace-category")))
+        scenarios.push_back(scenario(QStringLiteral("replace-category"), otherBudget(),
+                                     {QStringLiteral("category"), QStringLiteral("delete"), busiest.at(0),
+                                      QStringLiteral("--replace-with"), busiest.at(1)}));
+    if (wanted(QStringLiteral("replace-with-unknown")))
+        scenarios.push_back(scenario(QStringLiteral("replace-with-unknown"), otherBudget(),
+                                     {QStringLiteral("category"), QStringLiteral("delete"), busiest.at(0),
+                                      QStringLiteral("--replace-with"), QStringLiteral("0")}));
+    if (wanted(QStringLiteral("delete-rows")))
+        scenarios.push_back(scenario(QStringLiteral("delete-rows"), otherBudget(), QStringList{QStringLiteral("delete")} + spread));
+    if (wanted(QStringLiteral("set-category")))
+        scenarios.push_back(scenario(QStringLiteral("set-category"), otherBudget(),
+                                     QStringList{QStringLiteral("set-category"), busiest.at(1)} + spread));
     if (wanted(QStringLiteral("delete-range")))
         scenarios.push_back(scenario(QStringLiteral("delete-range"), otherBudget(),
                                      {QStringLiteral("delete-range"), QStringLiteral("2008-01-01"), QStringLiteral("2019-12-31")}));

@@ -232,6 +232,8 @@ TEST_F(CategoryEditorTest, AFailedReplacementMovesNothing)
     TTransaction kept;
     ASSERT_TRUE(dm->GetTransactionData(tid, kept));
     EXPECT_EQ(kept.Category, foodId);
+    EXPECT_EQ(messenger.messages, QStringList{QStringLiteral("The category \"Food\" was not deleted; its transactions and "
+                                                             "recurring items were left as they were.")});
 }
 
 TEST_F(CategoryEditorTest, DeletingAnUnusedCategoryAsksFirst)

@@ -216,6 +216,23 @@ TEST_F(LedgerWindowTest, DeleteKeyAsksAndDeletesTheCurrentTransaction)
     EXPECT_EQ(child<QLabel>(window, "laExpenses")->text(), QStringLiteral("14.00"));
 }
 
+TEST_F(LedgerWindowTest, SelectedRowsAreDeletedAllOrNoneWithOneMessage)
+{
+    addStored(QDate(2024, 3, 10), foodId, ttExpense, 500, "a");
+    const int kept = addStored(QDate(2024, 3, 11), foodId, ttExpense, 700, "b");
+    addStored(QDate(2024, 3, 12), foodId, ttExpense, 900, "c");
+    dm->db()->exec(QStringLiteral("CREATE TEMP TRIGGER keep BEFORE DELETE ON transactions WHEN old.tid = %1"
+                                  " BEGIN SELECT RAISE(ABORT, 'kept'); END").arg(kept));
+    TfmMain window(*dm);
+    auto *grid = child<TMainGrid>(window, "grTransactions");
+    grid->selectAll();
+    messenger.answer = MessageAnswer::Yes;
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(messenger.messages.last(),
+              QStringLiteral("The transactions were not deleted; none of them was changed. kept"));
+    EXPECT_EQ(column(grid, 2), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+}
+
 TEST_F(LedgerWindowTest, EmptyListDeleteAsksNothing)
 {
     TfmMain window(*dm);

@@ -777,16 +777,15 @@ bool TfmMain::DeleteSelectedTransactions(TMainGrid *grid)
     }
     const MemoryTableBase::ViewHold hold(table);
     const int neighbour = table.neighborValue(QStringLiteral("tid")).toInt();
-    for (const auto &[id, date] : std::as_const(victims)) {
-        try {
-            m_dm.DeleteTransaction(id);
-            lastDate = date;
-        } catch (const std::exception &) {
-            // One row that cannot be deleted does not keep the others.
-            if (victims.size() < 2)
-                throw;
-        }
+    QList<int> ids;
+    for (const auto &victim : std::as_const(victims))
+        ids.append(victim.first);
+    QString error;
+    if (!m_dm.DeleteTransactions(ids, &error)) {
+        messenger->ShowMessage(QString(mainText(29150)).replace(QStringLiteral("%s"), error), MessageIcon::Error);
+        return false;
     }
+    lastDate = victims.last().second;
     MarkDirty(dfAll);
     if (m_pcMain->currentIndex() != tabCategories || &table != &m_dm.quTransCat())
         m_dm.RefreshTransactions(neighbour);

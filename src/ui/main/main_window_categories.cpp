@@ -178,8 +178,12 @@ void TfmMain::DeleteCategoryById(int catid)
         target = *replacement;
     else if (m_pcMain->currentIndex() == tabCategories)
         target = summary.neighborValue(QStringLiteral("catid")).toInt();
-    if (!m_dm.ReplaceAndDeleteCategory(catid, replacement.value_or(0)))
+    if (!m_dm.ReplaceAndDeleteCategory(catid, replacement.value_or(0))) {
+        if (IMessenger *messenger = m_dm.messenger())
+            messenger->ShowMessage(QString(mainText(29152)).replace(QStringLiteral("%s"), m_dm.GetCategoryNameById(0, catid)),
+                                   MessageIcon::Error);
         return;
+    }
     RefreshAllCombos(nullptr, 0);
     MarkDirty(dfAll);
     if (target >= 0)
@@ -204,14 +208,11 @@ void TfmMain::SetCategoryOfSelected(TMainGrid *grid, int catid)
 
     const MemoryTableBase::ViewHold hold(table);
     const int neighbour = table.neighborValue(QStringLiteral("tid")).toInt();
-    for (const int id : std::as_const(victims)) {
-        try {
-            m_dm.UpdateTransactionCategoryInDB(id, catid);
-        } catch (const std::exception &) {
-            // One row that cannot be changed does not keep the others.
-            if (victims.size() < 2)
-                throw;
-        }
+    QString error;
+    if (!m_dm.SetTransactionsCategory(victims, catid, &error)) {
+        if (IMessenger *messenger = m_dm.messenger())
+            messenger->ShowMessage(QString(mainText(29151)).replace(QStringLiteral("%s"), error), MessageIcon::Error);
+        return;
     }
     MarkDirty(dfAll);
     grid->clearSelection();

@@ -39,7 +39,7 @@ QString shortDate(const QDate &date)
 QList<int> TfmMain::FileCommandTextIds()
 {
     return {29087, 29089, 29090, 29099, 29101, 29142, 29143, 29144, 29145, 29108, 29111, 29112, 29113,
-            29114, 29115, 29116, 29127};
+            29114, 29115, 29116, 29127, 29150, 29151, 29152};
 }
 
 void TfmMain::ConnectFileCommands()
