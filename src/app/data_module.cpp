@@ -135,7 +135,7 @@ const QList<int> &Tdm::TranslatedTextIds()
     static const QList<int> ids = [] {
         QList<int> list{30001, 30002, 30003, 30004, 30005, 30006, 30007, 30008, 30009, 30010, 30011, 30012,
                         30013, 30015, 30016, 30017, 30018, 30020};
-        for (int id = 30021; id <= 30046; ++id)
+        for (int id = 30021; id <= 30047; ++id)
             list.append(id);
         return list;
     }();
@@ -149,7 +149,7 @@ void Tdm::CreateWorkingTables()
 
 bool Tdm::ChooseBudgetFile()
 {
-    m_budgetFiles = std::make_unique<TBudgetFileRegistry>(*m_storage);
+    m_budgetFiles = std::make_unique<TBudgetFileRegistry>(*m_storage, messenger());
     if (!m_options.budgetFileOverride.isEmpty()) {
         // a file named by the caller is opened as it is; the registry is read, not changed
         const QString fileName = QFileInfo(m_options.budgetFileOverride).absoluteFilePath();
@@ -215,7 +215,7 @@ const TApplicationSchema &Tdm::Schema() const
 TBudgetFileRegistry &Tdm::BudgetFiles()
 {
     if (!m_budgetFiles)
-        m_budgetFiles = std::make_unique<TBudgetFileRegistry>(*m_storage);
+        m_budgetFiles = std::make_unique<TBudgetFileRegistry>(*m_storage, messenger());
     return *m_budgetFiles;
 }
 
@@ -265,7 +265,7 @@ void Tdm::DBConnectionClose()
 bool Tdm::CreateDataBaseFile(const QString &filename)
 {
     QString error;
-    if (CreateEmptyDatabaseFile(filename, &error))
+    if (CreateBudgetFileWithSchema(filename, &error))
         return true;
     const QString question = TranslatedText(QStringLiteral("TDM"), 30002).replace(QStringLiteral("%s"), error);
     if (messenger()

@@ -30,6 +30,14 @@ struct Registry {
     TBudgetFileRegistry files{storage};
     Registry() { files.LoadBudgetFiles(); }
 
+    // Stops the command when the settings were not saved.
+    void saved(bool ok) const
+    {
+        if (!ok)
+            throw CommandError(QStringLiteral("the list of budget files could not be saved in %1")
+                                   .arg(QDir::toNativeSeparators(storage.fileName())));
+    }
+
     int indexOf(const QString &alias) const
     {
         const TBudgetFile *entry = files.GetBudgetFileByAlias(alias);
@@ -67,7 +75,7 @@ int runFilesAdd(CliContext &ctx, CommandArgs &args)
         throw CommandError(QStringLiteral("cannot create %1: %2").arg(native(path), error));
     const TBudgetFile entry{path, alias};
     registry.files.GetBudgetFileList().push_back(entry);
-    registry.files.SaveBudgetFiles();
+    registry.saved(registry.files.SaveBudgetFiles());
     reportEntry(ctx, "added", entry);
     return 0;
 }
@@ -93,9 +101,9 @@ int runFilesEdit(CliContext &ctx, CommandArgs &args)
                                                       edited.Alias, {}));
     const bool wasDefault = registry.files.IsBudgetFileDefault(original);
     list[index] = edited;
-    registry.files.SaveBudgetFiles();
+    registry.saved(registry.files.SaveBudgetFiles());
     if (wasDefault && edited.FileName != original.FileName)
-        registry.files.SetDefaultBudgetFileName(&list[index]);
+        registry.saved(registry.files.SetDefaultBudgetFileName(&list[index]));
     reportEntry(ctx, "changed", edited);
     return 0;
 }
@@ -113,9 +121,9 @@ int runFilesRemove(CliContext &ctx, CommandArgs &args)
         throw CommandError(FormatText(TranslatedText(QStringLiteral("TfmBudgetFileManager"), 13011),
                                       {native(entry.FileName)}));
     if (registry.files.IsBudgetFileDefault(entry))
-        registry.files.SetDefaultBudgetFileName(nullptr);
+        registry.saved(registry.files.SetDefaultBudgetFileName(nullptr));
     list.erase(list.begin() + index);
-    registry.files.SaveBudgetFiles();
+    registry.saved(registry.files.SaveBudgetFiles());
     reportEntry(ctx, trash ? "removed (file in the trash)" : "removed (file kept)", entry);
     return 0;
 }
@@ -129,7 +137,7 @@ int runFilesDefault(CliContext &ctx, CommandArgs &args)
     const TBudgetFile &entry = registry.files.GetBudgetFileList()[index];
     if (!QFileInfo::exists(entry.FileName))
         throw CommandError(TranslatedText(QStringLiteral("TfmBudgetFileManager"), 13012));
-    registry.files.SetDefaultBudgetFileName(&entry);
+    registry.saved(registry.files.SetDefaultBudgetFileName(&entry));
     reportEntry(ctx, "default", entry);
     return 0;
 }

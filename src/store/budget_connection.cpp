@@ -157,17 +157,19 @@ bool CreateEmptyDatabaseFile(const QString &fileName, QString *error)
     }
 }
 
-bool CreateBudgetFileWithSchema(const QString &fileName, QString *error)
+bool CreateBudgetFileWithSchema(const QString &fileName, QString *error, const TSchema *schema)
 {
     if (!CreateEmptyDatabaseFile(fileName, error))
         return false;
     try {
         std::unique_ptr<Database> db = Database::open(fileName);
-        TSQLiteDBSchema(*db).PerformCheck(ApplicationSchema());
+        TSQLiteDBSchema(*db).PerformCheck(schema ? *schema : ApplicationSchema());
         return true;
     } catch (const DatabaseError &e) {
         if (error)
             *error = e.message();
-        return false;
     }
+    // A file without its tables is no budget file: it is not left behind to be opened later.
+    QFile::remove(fileName);
+    return false;
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class TSchema;
+
 // What a look at a file's first bytes tells before the engine is let near it.
 enum class BudgetFileKind {
     Missing,
@@ -56,8 +58,10 @@ private:
 // file system's message in `error`) when the file exists already or cannot be written.
 bool CreateEmptyDatabaseFile(const QString &fileName, QString *error);
 
-// Creates a budget file with every table of the application schema (for `init` and tests).
-bool CreateBudgetFileWithSchema(const QString &fileName, QString *error);
+// Creates a budget file with every table of `schema` (null: the application schema). When any
+// table cannot be made the file is removed again and the answer is false, with the reason in
+// `error`.
+bool CreateBudgetFileWithSchema(const QString &fileName, QString *error, const TSchema *schema = nullptr);
 
 // The message for a file that is not a budget file, naming it.
 QString NotABudgetFileMessage(const QString &fileName);

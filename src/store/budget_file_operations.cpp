@@ -108,18 +108,27 @@ bool RestoreDatabase(BudgetConnection &connection, const QString &backup, const 
         return false;
     }
     const bool replacing = QFileInfo::exists(dbFileName);
-    // the replaced content keeps a second name until it is safely in the trash
+    // The replaced content keeps a second name until the new content has the file's name: an
+    // interrupted restore then gives it its name back on the next opening.
     if (replacing && !KeepSecondName(dbFileName, save)) {
         RemoveWorkFile(work);
         QFile::remove(save);
         return false;
     }
+    // The replaced file goes to the trash under its own name, so that putting it back from there
+    // gives a budget file again.
+    const bool trashed = replacing && MoveToTrash(dbFileName);
     if (!ReplaceFileAtomically(work, dbFileName)) {
         RemoveWorkFile(work);
-        QFile::remove(save);
+        if (trashed)
+            ReplaceFileAtomically(save, dbFileName);
+        else
+            QFile::remove(save);
         return false;
     }
-    if (replacing)
+    if (trashed)
+        QFile::remove(save);
+    else if (replacing)
         MoveToTrash(save); // when this fails, the next opening tries again
     return true;
 }

@@ -19,9 +19,19 @@ QString entryPath(int index, const QString &key)
 
 } // namespace
 
-TBudgetFileRegistry::TBudgetFileRegistry(SettingsStore &storage)
+TBudgetFileRegistry::TBudgetFileRegistry(SettingsStore &storage, IMessenger *messenger)
     : m_storage(storage)
+    , m_messenger(messenger)
 {
+}
+
+bool TBudgetFileRegistry::saved(bool ok) const
+{
+    if (!ok && m_messenger)
+        m_messenger->ShowMessage(TranslatedText(QStringLiteral("TDM"), 30047)
+                                     .replace(QStringLiteral("%s"), QDir::toNativeSeparators(m_storage.fileName())),
+                                 MessageIcon::Error);
+    return ok;
 }
 
 bool TBudgetFileRegistry::LoadBudgetFiles()
@@ -46,7 +56,7 @@ bool TBudgetFileRegistry::SaveBudgetFiles()
         m_storage.writeString(entryPath(i, QStringLiteral("Alias")), m_files[i].Alias);
     }
     m_storage.writeInteger(kCount, int(m_files.size()));
-    return true;
+    return saved(m_storage.flush());
 }
 
 const TBudgetFile *TBudgetFileRegistry::GetBudgetFileByIndex(int index) const
@@ -86,13 +96,14 @@ QString TBudgetFileRegistry::GetDefaultBudgetFileName()
     return m_currentDefault;
 }
 
-void TBudgetFileRegistry::SetDefaultBudgetFileName(const TBudgetFile *B)
+bool TBudgetFileRegistry::SetDefaultBudgetFileName(const TBudgetFile *B)
 {
+    SettingsStore::Batch batch(m_storage);
     if (B)
         m_storage.writeString(kDefault, B->FileName);
     else
         m_storage.deleteValue(kDefault);
-    m_storage.flush();
+    return saved(m_storage.flush());
 }
 
 bool TBudgetFileRegistry::IsBudgetFileDefault(const TBudgetFile &B) const

@@ -13,12 +13,13 @@ class SettingsStore;
 class TBudgetFileRegistry
 {
 public:
-    explicit TBudgetFileRegistry(SettingsStore &storage);
+    // A failed save is told through `messenger` when one is given.
+    explicit TBudgetFileRegistry(SettingsStore &storage, IMessenger *messenger = nullptr);
 
     // Reads the registry; entries without a file name are dropped.
     bool LoadBudgetFiles();
     // Writes every entry at its index, then the count; sections of higher indexes left by a
-    // longer registry stay and are ignored.
+    // longer registry stay and are ignored. False, and told, when the settings were not saved.
     bool SaveBudgetFiles();
 
     std::vector<TBudgetFile> &GetBudgetFileList() { return m_files; }
@@ -31,7 +32,7 @@ public:
     bool IsBudgetFileFileNameExists(const QString &aFileName, const TBudgetFile *B = nullptr) const;
 
     QString GetDefaultBudgetFileName();
-    void SetDefaultBudgetFileName(const TBudgetFile *B);
+    bool SetDefaultBudgetFileName(const TBudgetFile *B);
     bool IsBudgetFileDefault(const TBudgetFile &B) const;
     const QString &CurrentDefaultFileName() const { return m_currentDefault; }
 
@@ -53,7 +54,10 @@ public:
                                             const QString &backupFile) const;
 
 private:
+    bool saved(bool ok) const;
+
     SettingsStore &m_storage;
+    IMessenger *m_messenger = nullptr;
     std::vector<TBudgetFile> m_files;
     QString m_currentDefault;
 };

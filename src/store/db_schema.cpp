@@ -70,7 +70,9 @@ void TDBSchema::PerformCheck(const TSchema &schema)
     for (const TTableStructure &wanted : schema.Tables) {
         const TTableStructure *actual = file.FindTable(wanted.Name);
         if (!actual) {
-            CreateTable(wanted);
+            // A file without one of its tables is not a budget file yet: the check fails.
+            if (!CreateTable(wanted))
+                throw DatabaseError(0, QStringLiteral("The table \"%1\" could not be created.").arg(wanted.Name));
             continue;
         }
         for (const TFieldDescription &fd : wanted.Fields) {
@@ -336,13 +338,9 @@ bool TSQLiteDBSchema::CreateTable(const TTableStructure &t)
     QStringList clauses;
     for (const TFieldDescription &fd : t.Fields)
         clauses << ColumnClause(fd);
-    try {
-        Execute(QStringLiteral("CREATE TABLE ") + SqlIdentifier(t.Name) + QStringLiteral(" (")
-                + clauses.join(u',') + u')');
-        for (const TIndexDescription &id : t.Indexes)
-            CreateDBIndex(t.Name, id);
-    } catch (const DatabaseError &) {
-        return false; // the next check adds what is missing
-    }
+    // The engine's refusal reaches the caller with its reason.
+    Execute(QStringLiteral("CREATE TABLE ") + SqlIdentifier(t.Name) + QStringLiteral(" (") + clauses.join(u',') + u')');
+    for (const TIndexDescription &id : t.Indexes)
+        CreateDBIndex(t.Name, id);
     return true;
 }

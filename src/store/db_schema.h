@@ -23,8 +23,8 @@ public:
     virtual TSchema GetTableStructures();
     virtual std::vector<TFieldDescription> GetFieldNames(const QString &aTable) = 0;
     virtual std::vector<TIndexDescription> GetIndexNames(const QString &aTable) = 0;
-    // The upgrade. Errors of adding or altering a column or creating an index end it and reach
-    // the caller; a table that cannot be created is skipped (the next check tries again).
+    // The upgrade. Errors of creating a table, adding or altering a column or creating an index
+    // end it and reach the caller as DatabaseError.
     virtual void PerformCheck(const TSchema &schema);
     virtual void AddDBField(const QString &aTableName, const TFieldDescription &fd) = 0;
     virtual void AdjustDBField(const QString &aTableName, const TFieldDescription &fd) = 0;
@@ -55,6 +55,8 @@ public:
     void AdjustDBField(const QString &aTableName, const TFieldDescription &fd) override;
     void DropDBIndex(const QString &aTableName, const QString &aIndexName) override;
     void CreateDBIndex(const QString &aTableName, const TIndexDescription &id) override;
+    // Throws DatabaseError with the engine's reason when a statement fails; false for a table
+    // without columns.
     bool CreateTable(const TTableStructure &t) override;
 
     // Declared SQLite type -> column kind: text -> ctString (with its size), 8/16-bit integer ->

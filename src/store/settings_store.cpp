@@ -35,8 +35,16 @@ void SettingsStore::load()
     if (m_fileName.isEmpty())
         return;
     QFile file(m_fileName);
+    if (!file.exists())
+        return;
+    QByteArray content;
     if (file.open(QIODevice::ReadOnly))
-        parse(file.readAll());
+        content = file.readAll();
+    // Settings that could not be read must not be replaced by the few written in this run: the
+    // registry and the backup settings would be lost with them.
+    m_unreadable = file.error() != QFileDevice::NoError || !file.isOpen();
+    if (!m_unreadable)
+        parse(content);
 }
 
 void SettingsStore::parse(const QByteArray &content)
@@ -72,7 +80,7 @@ void SettingsStore::parse(const QByteArray &content)
 bool SettingsStore::flush()
 {
     m_pending = false;
-    if (m_fileName.isEmpty())
+    if (m_fileName.isEmpty() || m_unreadable)
         return false; // settings held in memory only
     const QFileInfo info(m_fileName);
     QDir().mkpath(info.absolutePath());

@@ -11,8 +11,9 @@
 // the default section. Section and key names compare without regard to letter case. A string
 // list under a path is the section named by the whole path, with "Count" and "Item0", "Item1"...
 // Every write is saved at once by writing a temporary file and renaming it over the old one, so
-// a crash leaves either the old or the new file. A missing or unreadable file reads as empty;
-// a store made without a file name holds its settings in memory only.
+// a crash leaves either the old or the new file. A missing file reads as empty; a file that
+// exists but cannot be read reads as empty too and is never written over (every save fails); a
+// store made without a file name holds its settings in memory only.
 class SettingsStore
 {
 public:
@@ -40,8 +41,11 @@ public:
     // Removes a whole section (a list) with every key in it.
     void deleteSection(const QString &section);
 
-    // Saves now. Writes save by themselves; this is for the end of a batch.
+    // Saves now. Writes save by themselves; this is for the end of a batch. False when the
+    // settings were not written (the file could not be read at start, or not be written).
     bool flush();
+    // The file exists but could not be read: nothing will be saved to it.
+    bool unreadable() const { return m_unreadable; }
 
     // Holds saving back until the batch ends, for many writes in a row (closing a window).
     class Batch
@@ -88,4 +92,5 @@ private:
     std::vector<Section> m_sections;
     int m_batchDepth = 0;
     bool m_pending = false;
+    bool m_unreadable = false;
 };

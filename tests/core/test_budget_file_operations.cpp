@@ -235,9 +235,9 @@ TEST_F(BudgetFileOperations, RestoreReplacesTheFileAndTrashesTheOldOne)
     ASSERT_TRUE(dm->RestoreDatabase(backup, file));
     reopen();
     EXPECT_EQ(notesIn(*dm), QStringList{QStringLiteral("groceries")});
-    const QStringList trash = trashFiles(home);
-    ASSERT_EQ(trash.size(), 1);
-    EXPECT_EQ(readFile(home.trashFilesDir() + u'/' + trash.front()), replaced);
+    // Under the budget file's own name: put back from the trash, it is a budget file again.
+    EXPECT_EQ(trashFiles(home), QStringList{QFileInfo(file).fileName()});
+    EXPECT_EQ(readFile(home.trashFilesDir() + u'/' + QFileInfo(file).fileName()), replaced);
     EXPECT_FALSE(QFileInfo::exists(WorkFileName(file)));
     EXPECT_FALSE(QFileInfo::exists(SaveFileName(file)));
 }

@@ -3,13 +3,21 @@
 #include "store/budget_registry.h"
 #include "store/settings_store.h"
 #include "support/budget_file.h"
+#include "support/fake_interaction.h"
 #include "support/test_home.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +26,42 @@ TBudgetFile entry(const char16_t *alias, const QString &file = QStringLiteral("/
     return {file, QString::fromUtf16(alias)};
 }
 
+// Puts a socket at `path`: a file that exists and that opening for reading refuses, whoever runs
+// the test (permissions would not stop an administrator).
+bool makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+
 } // namespace
+
+TEST(BudgetRegistry, ASettingsFileThatCannotBeReadIsNeverWrittenOverAndTheFailedSaveIsTold)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("marrowby.ini"));
+    ASSERT_TRUE(makeSocket(file));
+    SettingsStore storage(file);
+    EXPECT_TRUE(storage.unreadable());
+    RecordingMessenger messenger;
+    TBudgetFileRegistry registry(storage, &messenger);
+    registry.GetBudgetFileList() = {entry(u"Home", QStringLiteral("/a/b.tlwf"))};
+    EXPECT_FALSE(registry.SaveBudgetFiles());
+    EXPECT_FALSE(registry.SetDefaultBudgetFileName(&registry.GetBudgetFileList().front()));
+    storage.writeInteger(QStringLiteral("launches"), 3);
+    EXPECT_FALSE(QFileInfo(file).isFile()); // what could not be read is still there, unchanged
+    ASSERT_EQ(messenger.messages.size(), 2);
+    EXPECT_TRUE(messenger.messages.front().contains(file)) << messenger.messages.front().toStdString();
+}
 
 TEST(BudgetRegistry, NewAliasIsCountedInOnePassOverTheRegistryOrder)
 {

@@ -51,7 +51,7 @@ const QHash<QString, Range> &SectionRanges()
         {QStringLiteral("TfmSchedule"), {27001, 27017}},
         {QStringLiteral("TfmTransaction"), {28001, 28010}},
         {QStringLiteral("TfmMain"), {29002, 29160}},
-        {QStringLiteral("TDM"), {30001, 30046}},
+        {QStringLiteral("TDM"), {30001, 30047}},
         {QStringLiteral("TfmSelfUpdate"), {31001, 31011}},
         {QStringLiteral("TfmSelfTranslate"), {32001, 32015}},
         {QStringLiteral("TfmUpdateCheck"), {64001, 64006}},

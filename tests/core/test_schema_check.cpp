@@ -4,6 +4,7 @@
 #include "store/db_schema.h"
 #include "support/qt_printers.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,33 @@ TEST_F(SchemaCheck, NewFileGetsEveryTableInOrderAndASecondCheckChangesNothing)
             EXPECT_EQ(have->FindField(f.Name)->Size, f.Size) << f.Name.toStdString();
         }
     }
+}
+
+TEST_F(SchemaCheck, ATableThatCannotBeCreatedFailsTheWholeCheck)
+{
+    // A view holds the name of the second table: the engine refuses to create it.
+    db->exec(QStringLiteral("CREATE VIEW schedule AS SELECT 1 AS x"));
+    try {
+        check();
+        ADD_FAILURE() << "the check passed without the schedule table";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("schedule"))) << e.message().toStdString();
+    }
+    // Nothing of the check stays: the table created before the failure went with it.
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")), QStringLiteral("0"));
+}
+
+TEST(BudgetFileCreation, AFileWhoseTablesCannotBeMadeIsReportedAsNotCreated)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("new.tlwf"));
+    TSchema broken;
+    broken.AddTable(TTableStructure(QStringLiteral("empty"))); // a table without columns is never made
+    QString error;
+    EXPECT_FALSE(CreateBudgetFileWithSchema(file, &error, &broken));
+    EXPECT_TRUE(error.contains(QStringLiteral("empty"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(CreateBudgetFileWithSchema(file, &error));
 }
 
 TEST_F(SchemaCheck, NarrowReferenceColumnIsRebuiltKeepingRowsIndexesAndIds)
