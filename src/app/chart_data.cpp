@@ -89,12 +89,13 @@ ExpensesPie BuildExpensesPie(Tdm &dm, const QDate &calendarDate, PiePeriod perio
     }
     pie.title += QStringLiteral(", ") + mainText(byGroups ? 29080 : 29079);
 
-    // Income is what income categories took in; everything else (refunds included, and sums
-    // whose category is gone) counts towards the expenses.
-    const QString income = QStringLiteral("ifnull(c.typeid, 0) = 2");
+    // Income is what income transactions took in; everything else (refunds included, and sums
+    // without a category or whose category is gone) counts towards the expenses. The transaction's
+    // own type decides, so that changing a category's type later leaves earlier pies as they were.
+    const QString income = QStringLiteral("ifnull(m.typeid, 0) = 2");
     Statement totals(*db, QStringLiteral("SELECT ifnull(sum(CASE WHEN %1 THEN m.inflow - m.outflow ELSE 0 END), 0),"
                                          " ifnull(sum(CASE WHEN %1 THEN 0 ELSE m.inflow - m.outflow END), 0)"
-                                         " FROM monthtotals m LEFT JOIN categories c ON c.catid = m.catid WHERE m.ym >= ? AND m.ym < ?")
+                                         " FROM monthtotals m WHERE m.ym >= ? AND m.ym < ?")
                               .arg(income));
     totals.bindAll(MonthTotals::MonthIndex(pie.from), MonthTotals::MonthIndex(pie.to));
     if (totals.step()) {
@@ -108,8 +109,7 @@ ExpensesPie BuildExpensesPie(Tdm &dm, const QDate &calendarDate, PiePeriod perio
                          " sum(m.inflow - m.outflow) AS expense FROM monthtotals m LEFT JOIN categories c ON c.catid = m.catid"
                          " WHERE m.ym >= ? AND m.ym < ? AND NOT (%1) GROUP BY known, g ORDER BY expense, g")
         : QStringLiteral("SELECT m.catid, sum(m.inflow - m.outflow) AS expense FROM monthtotals m"
-                         " LEFT JOIN categories c ON c.catid = m.catid WHERE m.ym >= ? AND m.ym < ? AND NOT (%1)"
-                         " GROUP BY m.catid ORDER BY expense, m.catid");
+                         " WHERE m.ym >= ? AND m.ym < ? AND NOT (%1) GROUP BY m.catid ORDER BY expense, m.catid");
     Statement q(*db, grouping.arg(income));
     q.bindAll(MonthTotals::MonthIndex(pie.from), MonthTotals::MonthIndex(pie.to));
     while (q.step()) {
@@ -150,7 +150,7 @@ ExpensesPie BuildExpensesPie(Tdm &dm, const QDate &calendarDate, PiePeriod perio
                 slice.color = c->BackColorDefault;
             }
         } else {
-            slice.name = mainText(29085) + QStringLiteral(" #") + QString::number(*r.catid);
+            slice.name = mainText(29085) + QString::number(*r.catid); // "Category #" ends in its number sign
             slice.color = dm.NextPaletteColor();
         }
         if (allSlices || named < limit) {

@@ -28,12 +28,14 @@ QString changeSums(const QString &row, QChar sign)
     const QString ym = monthOf(row);
     QString sql;
     if (sign == u'+') {
-        sql += QStringLiteral("INSERT INTO monthtotals (ym, catid, tcount, inflow, outflow) SELECT %1, %2.catid, 0, 0, 0"
-                              " WHERE %2.tdate IS NOT NULL AND NOT EXISTS (SELECT 1 FROM monthtotals WHERE ym = %1 AND catid IS %2.catid);\n")
+        sql += QStringLiteral("INSERT INTO monthtotals (ym, catid, typeid, tcount, inflow, outflow) SELECT %1, %2.catid, %2.typeid, 0, 0, 0"
+                              " WHERE %2.tdate IS NOT NULL AND NOT EXISTS (SELECT 1 FROM monthtotals WHERE ym = %1 AND catid IS %2.catid"
+                              " AND typeid IS %2.typeid);\n")
                    .arg(ym, row);
     }
     sql += QStringLiteral("UPDATE monthtotals SET tcount = tcount %3 1, inflow = inflow %3 ifnull(%2.inflow, 0),"
-                          " outflow = outflow %3 ifnull(%2.outflow, 0) WHERE %2.tdate IS NOT NULL AND ym = %1 AND catid IS %2.catid;\n")
+                          " outflow = outflow %3 ifnull(%2.outflow, 0) WHERE %2.tdate IS NOT NULL AND ym = %1 AND catid IS %2.catid"
+                          " AND typeid IS %2.typeid;\n")
                .arg(ym, row, sign);
     // The month's balance over all categories, for running balances.
     if (sign == u'+')
@@ -41,7 +43,8 @@ QString changeSums(const QString &row, QChar sign)
     sql += QStringLiteral("UPDATE monthbalance SET inflow = inflow %3 ifnull(%2.inflow, 0), outflow = outflow %3 ifnull(%2.outflow, 0)"
                           " WHERE %2.tdate IS NOT NULL AND ym = %1;\n").arg(ym, row, sign);
     if (sign == u'-') {
-        sql += QStringLiteral("DELETE FROM monthtotals WHERE %2.tdate IS NOT NULL AND ym = %1 AND catid IS %2.catid AND tcount = 0;\n")
+        sql += QStringLiteral("DELETE FROM monthtotals WHERE %2.tdate IS NOT NULL AND ym = %1 AND catid IS %2.catid"
+                              " AND typeid IS %2.typeid AND tcount = 0;\n")
                    .arg(ym, row);
     }
     return sql;
@@ -50,10 +53,12 @@ QString changeSums(const QString &row, QChar sign)
 const QStringList kTriggers{QStringLiteral("monthtotals_insert"), QStringLiteral("monthtotals_delete"),
                             QStringLiteral("monthtotals_update")};
 
+// The month sums of an older version have no transaction type: they are made again.
 bool allInPlace(Database &db)
 {
-    Statement q(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('monthtotals', 'monthbalance'))"
-                                   " OR (type = 'trigger' AND tbl_name = 'transactions' AND name IN (?, ?, ?))"));
+    Statement q(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'monthbalance')"
+                                   " OR (type = 'table' AND name = 'monthtotals' AND sql LIKE '%typeid%')"
+                                   " OR (type = 'trigger' AND tbl_name = 'transactions' AND name IN (?, ?, ?) AND sql LIKE '%typeid%')"));
     q.bindAll(kTriggers.at(0), kTriggers.at(1), kTriggers.at(2));
     return q.step() && q.columnInt(0) == 2 + kTriggers.size();
 }
@@ -66,7 +71,7 @@ void createTriggers(Database &db)
             + changeSums(QStringLiteral("new"), u'+') + QStringLiteral("END"));
     db.exec(QStringLiteral("CREATE TRIGGER monthtotals_delete AFTER DELETE ON transactions BEGIN\n")
             + changeSums(QStringLiteral("old"), u'-') + QStringLiteral("END"));
-    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_update AFTER UPDATE OF tdate, catid, inflow, outflow ON transactions BEGIN\n")
+    db.exec(QStringLiteral("CREATE TRIGGER monthtotals_update AFTER UPDATE OF tdate, catid, typeid, inflow, outflow ON transactions BEGIN\n")
             + changeSums(QStringLiteral("old"), u'-') + changeSums(QStringLiteral("new"), u'+') + QStringLiteral("END"));
 }
 
@@ -101,9 +106,9 @@ void BulkInsert::finish()
     // date index rather than by working out the month of every row of the file.
     Statement dropTotals(m_db, QStringLiteral("DELETE FROM monthtotals WHERE ym = ?"));
     Statement dropBalance(m_db, QStringLiteral("DELETE FROM monthbalance WHERE ym = ?"));
-    Statement totals(m_db, QStringLiteral("INSERT INTO monthtotals (ym, catid, tcount, inflow, outflow) SELECT ?, catid, count(*),"
-                                          " sum(ifnull(inflow, 0)), sum(ifnull(outflow, 0)) FROM transactions"
-                                          " WHERE tdate >= ? AND tdate < ? GROUP BY catid"));
+    Statement totals(m_db, QStringLiteral("INSERT INTO monthtotals (ym, catid, typeid, tcount, inflow, outflow) SELECT ?, catid, typeid,"
+                                          " count(*), sum(ifnull(inflow, 0)), sum(ifnull(outflow, 0)) FROM transactions"
+                                          " WHERE tdate >= ? AND tdate < ? GROUP BY catid, typeid"));
     Statement balance(m_db, QStringLiteral("INSERT INTO monthbalance (ym, inflow, outflow) SELECT ym, sum(inflow), sum(outflow)"
                                            " FROM monthtotals WHERE ym = ? GROUP BY ym"));
     for (const QString &month : months) {
@@ -132,9 +137,9 @@ void Rebuild(Database &db)
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM monthtotals"));
     db.exec(QStringLiteral("DELETE FROM monthbalance"));
-    db.exec(QStringLiteral("INSERT INTO monthtotals (ym, catid, tcount, inflow, outflow) SELECT %1 AS ym, t.catid, count(*),"
-                           " sum(ifnull(t.inflow, 0)), sum(ifnull(t.outflow, 0)) FROM transactions t WHERE t.tdate IS NOT NULL"
-                           " GROUP BY ym, t.catid")
+    db.exec(QStringLiteral("INSERT INTO monthtotals (ym, catid, typeid, tcount, inflow, outflow) SELECT %1 AS ym, t.catid, t.typeid,"
+                           " count(*), sum(ifnull(t.inflow, 0)), sum(ifnull(t.outflow, 0)) FROM transactions t WHERE t.tdate IS NOT NULL"
+                           " GROUP BY ym, t.catid, t.typeid")
                 .arg(monthOf(QStringLiteral("t"))));
     db.exec(QStringLiteral("INSERT INTO monthbalance (ym, inflow, outflow) SELECT ym, sum(inflow), sum(outflow) FROM monthtotals GROUP BY ym"));
     tx.commit();
@@ -236,10 +241,12 @@ void Ensure(Database &db, IProgressReport *progress, const QString &progressText
         return;
     bar.run(32, [&] {
         Transaction tx(db);
-        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS monthtotals (ym INTEGER NOT NULL, catid INTEGER,"
+        // Sums without the transaction type (an older version's) cannot be split afterwards.
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS monthtotals"));
+        db.exec(QStringLiteral("CREATE TABLE monthtotals (ym INTEGER NOT NULL, catid INTEGER, typeid INTEGER,"
                                " tcount INTEGER NOT NULL, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL)"));
         // Covering, so the summaries never touch the table itself.
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS monthtotals_ym ON monthtotals (ym, catid, tcount, inflow, outflow)"));
+        db.exec(QStringLiteral("CREATE INDEX monthtotals_ym ON monthtotals (ym, catid, typeid, tcount, inflow, outflow)"));
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS monthbalance (ym INTEGER PRIMARY KEY, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL)"));
         createTriggers(db);
         Rebuild(db);

@@ -8,16 +8,18 @@
 class Database;
 class IProgressReport;
 
-// Per-month, per-category sums of the transactions (count, inflow, outflow) in the budget file's
+// Per-month sums of the transactions for each category and transaction type (count, inflow,
+// outflow; the type, not the category's, tells income from spending) in the budget file's
 // table "monthtotals", and per-month balances in "monthbalance", kept by triggers on
 // "transactions" so that every write keeps them exact whoever makes it (the stores, the import,
 // recurring processing, a bulk delete). Running balances and year or twelve-month summaries then
 // read a few hundred rows instead of every earlier transaction.
 namespace MonthTotals {
 
-// Creates the table and its triggers when any is missing (a new file, a file from an older
-// version, or a table rebuilt by the schema check) and then recomputes the sums from the
-// transactions, in one database transaction; the indexes the summaries read are made too.
+// Creates the table and its triggers when any is missing or of an older layout (a new file, a
+// file from an older version, or a table rebuilt by the schema check) and then recomputes the
+// sums from the transactions, in one database transaction; the indexes the summaries read are
+// made too.
 // Nothing happens when all are in place. On a large file that first preparation takes seconds:
 // `progress`, when given, is told how far it has come under `progressText`.
 void Ensure(Database &db, IProgressReport *progress = nullptr, const QString &progressText = QString());

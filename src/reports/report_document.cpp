@@ -2,6 +2,7 @@
 
 #include "i18n/translator.h"
 #include "i18n/date_texts.h"
+#include "model/business_model.h"
 
 #include <QLocale>
 
@@ -45,21 +46,33 @@ ReportDocument newDocument(const QString &title, const QString &period, const QD
     return doc;
 }
 
-// The sums a summary's footers carry.
+// The window's net as the Categories grid shows it: what an income category took in, what any
+// other row (an expense category, transactions without a category) gave out. `incomeType` is the
+// type code the summary gives income categories (the group reports code them 10).
+Money shownNet(const CategorySummaryRow &r, int incomeType)
+{
+    const Money net = r.inflowYTD - r.outflowYTD;
+    return r.ctypeid == incomeType ? net : -net;
+}
+
+// The sums a summary's footers carry. A footer over rows of one type adds up their nets as shown;
+// one over income and expenses together shows the net income (in - out).
 struct SummarySums {
     int tcount = 0;
     Money inflow;
     Money outflow;
     Money inflowYTD;
     Money outflowYTD;
+    Money shown;
 
-    void add(const CategorySummaryRow &r)
+    void add(const CategorySummaryRow &r, int incomeType)
     {
         tcount += r.tcount;
         inflow += r.inflow;
         outflow += r.outflow;
         inflowYTD += r.inflowYTD;
         outflowYTD += r.outflowYTD;
+        shown += shownNet(r, incomeType);
     }
     void add(const SummarySums &s)
     {
@@ -68,18 +81,19 @@ struct SummarySums {
         outflow += s.outflow;
         inflowYTD += s.inflowYTD;
         outflowYTD += s.outflowYTD;
+        shown += s.shown;
     }
-    QStringList cells() const
+    QStringList cells(bool oneType) const
     {
         return {count(tcount), amount(inflow), amount(outflow), amount(inflowYTD), amount(outflowYTD),
-                amount(inflowYTD - outflowYTD)};
+                amount(oneType ? shown : inflowYTD - outflowYTD)};
     }
 };
 
-QStringList summaryCells(const CategorySummaryRow &r)
+QStringList summaryCells(const CategorySummaryRow &r, int incomeType)
 {
     return {count(r.tcount), amount(r.inflow), amount(r.outflow), amount(r.inflowYTD), amount(r.outflowYTD),
-            amount(r.inflowYTD - r.outflowYTD)};
+            amount(shownNet(r, incomeType))};
 }
 
 // Category, count, the month's in and out, the window's in, out and net.
@@ -130,6 +144,9 @@ void addRow(ReportDocument &doc, QStringList cells, int &rowNumber)
     doc.lines.push_back(std::move(l));
 }
 
+// The group reports' type code of income categories (expense categories are 20).
+constexpr int kReportIncomeType = 10;
+
 ReportDocument groupReport(ReportKind kind, const std::vector<CategorySummaryRow> &rows, const QDate &month,
                            const QDateTime &printed)
 {
@@ -156,16 +173,16 @@ ReportDocument groupReport(ReportKind kind, const std::vector<CategorySummaryRow
             doc.lines.push_back(titlesLine(doc.columns));
             SummarySums groupSums;
             for (; i < rows.size() && rows[i].ctypeid == type && rows[i].groupname == group; ++i) {
-                addRow(doc, QStringList{rows[i].name} + summaryCells(rows[i]), rowNumber);
-                groupSums.add(rows[i]);
+                addRow(doc, QStringList{rows[i].name} + summaryCells(rows[i], kReportIncomeType), rowNumber);
+                groupSums.add(rows[i], kReportIncomeType);
             }
-            doc.lines.push_back(totalLine(byGroup, groupSums.cells()));
+            doc.lines.push_back(totalLine(byGroup, groupSums.cells(true)));
             typeSums.add(groupSums);
         }
-        doc.lines.push_back(totalLine(byType, typeSums.cells()));
+        doc.lines.push_back(totalLine(byType, typeSums.cells(true)));
         all.add(typeSums);
     }
-    doc.lines.push_back(totalLine(grand, all.cells()));
+    doc.lines.push_back(totalLine(grand, all.cells(false)));
     return doc;
 }
 
@@ -192,13 +209,13 @@ ReportDocument colorReport(const std::vector<CategorySummaryRow> &input, const Q
         doc.lines.push_back(std::move(header));
         SummarySums groupSums;
         for (; i < rows.size() && colorOf(rows[i]) == color; ++i) {
-            addRow(doc, QStringList{rows[i].name} + summaryCells(rows[i]), rowNumber);
-            groupSums.add(rows[i]);
+            addRow(doc, QStringList{rows[i].name} + summaryCells(rows[i], ctIncomeCategory), rowNumber);
+            groupSums.add(rows[i], ctIncomeCategory);
         }
-        doc.lines.push_back(totalLine(QStringLiteral("Total by group:"), groupSums.cells()));
+        doc.lines.push_back(totalLine(QStringLiteral("Total by group:"), groupSums.cells(false)));
         all.add(groupSums);
     }
-    doc.lines.push_back(totalLine(QStringLiteral("Grand Total:"), all.cells()));
+    doc.lines.push_back(totalLine(QStringLiteral("Grand Total:"), all.cells(false)));
     return doc;
 }
 
@@ -210,10 +227,10 @@ ReportDocument simpleReport(const std::vector<CategorySummaryRow> &rows, const Q
     SummarySums all;
     int rowNumber = 0;
     for (const CategorySummaryRow &r : rows) {
-        addRow(doc, QStringList{r.name, r.groupname} + summaryCells(r), rowNumber);
-        all.add(r);
+        addRow(doc, QStringList{r.name, r.groupname} + summaryCells(r, ctIncomeCategory), rowNumber);
+        all.add(r, ctIncomeCategory);
     }
-    doc.lines.push_back(totalLine(mainText(29130) + u':', all.cells(), 1));
+    doc.lines.push_back(totalLine(mainText(29130) + u':', all.cells(false), 1));
     return doc;
 }
 

@@ -153,6 +153,34 @@ TEST_F(ChartData, PiePeriodsAndGroups)
         EXPECT_NE(s.name, QStringLiteral("E05"));
 }
 
+TEST_F(ChartData, PieFollowsEachTransactionsOwnTypeWithASliceForUncategorisedSpending)
+{
+    add(QDate(2024, 2, 1), salary, 100000, 0);
+    add(QDate(2024, 2, 3), expenses[0], 0, 10000);
+    add(QDate(2024, 2, 4), 0, 0, 21355);           // no category
+    add(QDate(2024, 2, 5), 999, 0, 5000);          // a category deleted long ago
+    const auto slices = [this] {
+        QStringList shown;
+        const ExpensesPie pie = BuildExpensesPie(*dm, QDate(2024, 2, 15), PiePeriod::Month, false, true);
+        for (const PieSlice &s : pie.slices)
+            shown << s.name + u'=' + s.value.toPlainString();
+        return shown << QStringLiteral("income=") + pie.income.toPlainString();
+    };
+    const QStringList february{QStringLiteral("Unknown=213.55"), QStringLiteral("E01=100.00"),
+                               QStringLiteral("Category #999=50.00"), QStringLiteral("Net Income=636.45"),
+                               QStringLiteral("income=1000.00")};
+    EXPECT_EQ(slices(), february);
+
+    // The user makes E01 an income category and Salary an expense one: February's transactions
+    // keep their types, so February's pie stays as it was.
+    for (const int id : {expenses[0], salary}) {
+        TCategory changed = *dm->GetCategoryById(0, id);
+        changed.CategoryType = id == salary ? ctExpenseCategory : ctIncomeCategory;
+        dm->UpdateCategory(changed);
+    }
+    EXPECT_EQ(slices(), february);
+}
+
 TEST_F(ChartData, CategoryTrendPlotsSixMonthsUpwardForExpensesAndIncome)
 {
     add(QDate(2023, 10, 3), expenses[1], 0, 1000);

@@ -150,11 +150,11 @@ TEST_F(ImportSessionTest, MonthSumsStayExactAfterAnImportAndLaterWrites)
 
     const auto sums = [this] {
         QStringList rows;
-        Statement q(*dm->db(), QStringLiteral("SELECT ym, ifnull(catid, -9), tcount, inflow, outflow FROM monthtotals"
-                                              " UNION ALL SELECT ym, -1, -1, inflow, outflow FROM monthbalance ORDER BY 1, 2"));
+        Statement q(*dm->db(), QStringLiteral("SELECT ym, ifnull(catid, -9), ifnull(typeid, -9), tcount, inflow, outflow FROM monthtotals"
+                                              " UNION ALL SELECT ym, -1, -1, -1, inflow, outflow FROM monthbalance ORDER BY 1, 2, 3"));
         while (q.step())
-            rows << QStringLiteral("%1/%2/%3/%4/%5").arg(q.columnInt64(0)).arg(q.columnInt64(1)).arg(q.columnInt64(2))
-                        .arg(q.columnInt64(3)).arg(q.columnInt64(4));
+            rows << QStringLiteral("%1/%2/%3/%4/%5/%6").arg(q.columnInt64(0)).arg(q.columnInt64(1)).arg(q.columnInt64(2))
+                        .arg(q.columnInt64(3)).arg(q.columnInt64(4)).arg(q.columnInt64(5));
         return rows;
     };
     const QStringList afterImport = sums();

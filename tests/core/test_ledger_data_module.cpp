@@ -118,11 +118,11 @@ public:
 QStringList MonthSums(Database &db)
 {
     QStringList rows;
-    Statement q(db, QStringLiteral("SELECT ym, ifnull(catid, -9), tcount, inflow, outflow FROM monthtotals"
-                                   " UNION ALL SELECT ym, -1, -1, inflow, outflow FROM monthbalance ORDER BY 1, 2"));
+    Statement q(db, QStringLiteral("SELECT ym, ifnull(catid, -9), ifnull(typeid, -9), tcount, inflow, outflow FROM monthtotals"
+                                   " UNION ALL SELECT ym, -1, -1, -1, inflow, outflow FROM monthbalance ORDER BY 1, 2, 3"));
     while (q.step())
-        rows << QStringLiteral("%1/%2/%3/%4/%5").arg(q.columnInt64(0)).arg(q.columnInt64(1)).arg(q.columnInt64(2))
-                    .arg(q.columnInt64(3)).arg(q.columnInt64(4));
+        rows << QStringLiteral("%1/%2/%3/%4/%5/%6").arg(q.columnInt64(0)).arg(q.columnInt64(1)).arg(q.columnInt64(2))
+                    .arg(q.columnInt64(3)).arg(q.columnInt64(4)).arg(q.columnInt64(5));
     return rows;
 }
 
@@ -175,4 +175,16 @@ TEST(LedgerDataModule, FirstOpeningWithoutMonthSumsBuildsThemAndReportsProgress)
     RecordingProgress again;
     OpenTestDataModule(file, nullptr, nullptr, &again);
     EXPECT_EQ(again.started, 0);
+
+    // Month sums of the older layout, without the transaction type, are made again on opening.
+    {
+        auto db = Database::open(file);
+        db->exec(QStringLiteral("DROP TABLE monthtotals; CREATE TABLE monthtotals (ym INTEGER NOT NULL, catid INTEGER,"
+                                " tcount INTEGER NOT NULL, inflow INTEGER NOT NULL, outflow INTEGER NOT NULL);"
+                                " INSERT INTO monthtotals VALUES (24240, 1, 1, 0, 999)"));
+    }
+    RecordingProgress upgrade;
+    auto dm = OpenTestDataModule(file, nullptr, nullptr, &upgrade);
+    EXPECT_EQ(MonthSums(*dm->db()), kept);
+    EXPECT_EQ(upgrade.started, 1);
 }

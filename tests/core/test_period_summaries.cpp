@@ -1,7 +1,9 @@
 #include "ledger_fixture.h"
 
 #include "ledger/period_queries.h"
+#include "reports/report_document.h"
 
+#include <map>
 #include <random>
 
 namespace {
@@ -152,6 +154,37 @@ TEST_F(PeriodSummaries, ColourSummaryOrdersByColour)
         EXPECT_TRUE(r.groupname.isNull());
 }
 
+TEST_F(PeriodSummaries, PrintedYtdNetIsTheGridsOnEveryRowKind)
+{
+    addTransaction(D(2024, 2, 1), salary, 300000, 0);
+    addTransaction(D(2024, 2, 2), food, 0, 250);
+    addTransaction(D(2024, 2, 3), food, 100, 0, {}, ttRefund);
+    addTransaction(D(2024, 2, 4), 0, 0, 700); // no category
+    addTransaction(D(2024, 2, 5), car, 900, 0, {}, ttRefund); // more back than spent
+    std::map<QString, QString> grid;
+    for (const CategorySummaryRow &r : summary(SummaryKind::Categories, D(2024, 2, 10)))
+        grid[r.name] = r.YTDNet.format(QLocale(), 2);
+    ASSERT_EQ(grid[QStringLiteral("Food")], QStringLiteral("1.50")); // as the grid shows an expense
+    ASSERT_EQ(grid.size(), 4u);
+
+    const struct {
+        ReportKind report;
+        SummaryKind rows;
+    } printed[] = {{ReportKind::Simple, SummaryKind::Categories},
+                   {ReportKind::Color, SummaryKind::CategoriesColor},
+                   {ReportKind::GroupYtd, SummaryKind::MonthlyReport},
+                   {ReportKind::Group12Months, SummaryKind::Last12MonthsReport}};
+    for (const auto &p : printed) {
+        const ReportDocument doc = CategorySummaryReport(p.report, summary(p.rows, D(2024, 2, 10)), D(2024, 2, 1), QDateTime());
+        std::map<QString, QString> shown;
+        for (const ReportLine &l : doc.lines) {
+            if (l.kind == ReportLine::Row)
+                shown[l.cells.first()] = l.cells.last();
+        }
+        EXPECT_EQ(shown, grid) << "report " << int(p.report);
+    }
+}
+
 TEST_F(PeriodSummaries, MonthTotalsStayExactAfterEveryKindOfWrite)
 {
     for (int i = 0; i < 60; ++i)
@@ -167,13 +200,16 @@ TEST_F(PeriodSummaries, MonthTotalsStayExactAfterEveryKindOfWrite)
     categories->ReplaceAndDeleteCategory(car, food);
     exec(QStringLiteral("UPDATE transactions SET tdate = NULL WHERE tid = 8"));
     exec(QStringLiteral("UPDATE transactions SET inflow = inflow + 1 WHERE tid % 4 = 0"));
+    exec(QStringLiteral("UPDATE transactions SET typeid = 3 WHERE tid % 5 = 0"));
+    transactions->SetTransactionsCategory({9, 10, 11}, car);
+    transactions->DeleteTransactions({12, 13});
 
     const auto snapshot = [this] {
         QStringList rows;
-        Statement q(*db, QStringLiteral("SELECT ym, catid, tcount, inflow, outflow FROM monthtotals ORDER BY ym, catid"));
+        Statement q(*db, QStringLiteral("SELECT ym, catid, typeid, tcount, inflow, outflow FROM monthtotals ORDER BY ym, catid, typeid"));
         while (q.step())
-            rows.append(QStringLiteral("%1/%2/%3/%4/%5").arg(q.columnInt(0)).arg(q.columnText(1)).arg(q.columnInt(2))
-                            .arg(q.columnInt64(3)).arg(q.columnInt64(4)));
+            rows.append(QStringLiteral("%1/%2/%3/%4/%5/%6").arg(q.columnInt(0)).arg(q.columnText(1)).arg(q.columnText(2))
+                            .arg(q.columnInt(3)).arg(q.columnInt64(4)).arg(q.columnInt64(5)));
         return rows;
     };
     const auto balances = [this] {

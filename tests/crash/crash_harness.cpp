@@ -169,10 +169,10 @@ int64_t monthSumDifferences(Database &db)
 {
     const QString ym = QStringLiteral("(CAST(substr(tdate, 1, 4) AS INTEGER) * 12 + CAST(substr(tdate, 6, 2) AS INTEGER) - 1)");
     db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.recomputed"));
-    db.exec(QStringLiteral("CREATE TEMP TABLE recomputed AS SELECT %1 AS ym, catid, count(*) AS n, sum(ifnull(inflow, 0)) AS i,"
-                           " sum(ifnull(outflow, 0)) AS o FROM transactions WHERE tdate IS NOT NULL GROUP BY 1, 2").arg(ym));
-    const QString totals = QStringLiteral("SELECT ym, catid, n, i, o FROM temp.recomputed");
-    const QString kept = QStringLiteral("SELECT ym, catid, tcount, inflow, outflow FROM monthtotals WHERE tcount <> 0");
+    db.exec(QStringLiteral("CREATE TEMP TABLE recomputed AS SELECT %1 AS ym, catid, typeid, count(*) AS n, sum(ifnull(inflow, 0)) AS i,"
+                           " sum(ifnull(outflow, 0)) AS o FROM transactions WHERE tdate IS NOT NULL GROUP BY 1, 2, 3").arg(ym));
+    const QString totals = QStringLiteral("SELECT ym, catid, typeid, n, i, o FROM temp.recomputed");
+    const QString kept = QStringLiteral("SELECT ym, catid, typeid, tcount, inflow, outflow FROM monthtotals WHERE tcount <> 0");
     const QString balance = QStringLiteral("SELECT ym, sum(i) AS i, sum(o) AS o FROM temp.recomputed GROUP BY 1 HAVING i <> 0 OR o <> 0");
     const QString keptBalance = QStringLiteral("SELECT ym, inflow, outflow FROM monthbalance WHERE inflow <> 0 OR outflow <> 0");
     const int64_t differences = queryInt(db, QStringLiteral("SELECT count(*) FROM (%1 EXCEPT %2)").arg(totals, kept))
