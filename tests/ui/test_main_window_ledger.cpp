@@ -224,13 +224,18 @@ TEST_F(LedgerWindowTest, SelectedRowsAreDeletedAllOrNoneWithOneMessage)
     dm->db()->exec(QStringLiteral("CREATE TEMP TRIGGER keep BEFORE DELETE ON transactions WHEN old.tid = %1"
                                   " BEGIN SELECT RAISE(ABORT, 'kept'); END").arg(kept));
     TfmMain window(*dm);
-    auto *grid = child<TMainGrid>(window, "grTransactions");
+    // The category's transactions on the Categories tab are where several rows can be selected.
+    window.pcMain()->setCurrentIndex(TfmMain::tabCategories);
+    ASSERT_EQ(dm->quTransCat().rowCount(), 3);
+    auto *grid = child<TMainGrid>(window, "grTransCat");
     grid->selectAll();
     messenger.answer = MessageAnswer::Yes;
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(messenger.messages.last(),
               QStringLiteral("The transactions were not deleted; none of them was changed. kept"));
-    EXPECT_EQ(column(grid, 2), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(dm->quTransCat().rowCount(), 3);
+    EXPECT_EQ(column(child<TMainGrid>(window, "grTransactions"), 2),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 }
 
 TEST_F(LedgerWindowTest, EmptyListDeleteAsksNothing)
