@@ -463,7 +463,8 @@ std::vector<Scenario> Harness::prepare(const QStringList &only)
                           QStringLiteral("--amount"), QStringLiteral("3.5"), QStringLiteral("--notes"), QStringLiteral("coffee")});
         scenarios.push_back(scenario(QStringLiteral("approve"), budget, {QStringLiteral("recurring"), QStringLiteral("approve")}));
     }
-    // The two expense categories with the most transactions, and a spread of transactions.
+    // The two expense categories with the most transactions, and a spread of spending that either
+    // may take.
     QStringList busiest;
     QStringList spread;
     const bool rowsWanted = wanted(QStringLiteral("replace-category")) || wanted(QStringLiteral("replace-with-unknown"))
@@ -478,7 +479,7 @@ std::vector<Scenario> Harness::prepare(const QStringList &only)
             busiest.append(QString::number(q.columnInt(0)));
         if (busiest.size() != 2)
             qFatal("the generated budget has fewer than two expense categories in use");
-        Statement rows(*dm->db(), QStringLiteral("SELECT tid FROM transactions WHERE tid % 7 = 0 ORDER BY tid LIMIT 5000"));
+        Statement rows(*dm->db(), QStringLiteral("SELECT tid FROM transactions WHERE tid % 7 = 0 AND typeid <> 2 ORDER BY tid LIMIT 5000"));
         while (rows.step())
             spread.append(QString::number(rows.columnInt(0)));
     }
