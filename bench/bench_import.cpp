@@ -57,6 +57,21 @@ QString statementFile(StatementStyle style, int count)
     return name;
 }
 
+// A file of the first `lines` lines of `file`.
+QString firstLinesOf(const QString &file, int lines)
+{
+    const QString name = file + QStringLiteral(".first%1.csv").arg(lines);
+    if (QFile::exists(name))
+        return name;
+    QFile in(file);
+    QFile out(name);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the statement");
+    for (int i = 0; i < lines && !in.atEnd(); ++i)
+        out.write(in.readLine());
+    return name;
+}
+
 // The CSV mapping the header names suggest, as the command line takes it.
 class PreselectedMapping : public ICSVConfigProvider
 {
@@ -162,8 +177,9 @@ void BM_ImportIntoLargeBudget(benchmark::State &state, AlreadyThere before)
     const int statementSize = static_cast<int>(state.range(0));
     Tdm &dm = largeBudget(1'000'000, 1'000);
     const QString file = statementFile(StatementStyle::Csv, statementSize);
-    // The first half of the statement: the same references (they number the rows), other dates.
-    const QString half = statementFile(StatementStyle::Csv, statementSize / 2);
+    // The first half of the statement's lines: CSV references count only with the same date and
+    // amount, so the half known before is the same rows, not a shorter statement.
+    const QString half = firstLinesOf(file, statementSize / 2 + 1);
     int stored = 0;
     int categorised = 0;
     for (auto _ : state) {

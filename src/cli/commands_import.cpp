@@ -60,7 +60,8 @@ QChar separatorOf(const std::optional<QString> &text)
 
 // The CSV mapping the file's columns suggest, with what --csv-map says instead. A --csv-map
 // that names any column is the whole mapping; "sign=charges" (card exports whose charges are
-// positive) is remembered for files with the same column names, "sign=normal" forgets it.
+// positive) and "sign=normal" are remembered for files with the same column names where they
+// differ from what the file itself suggests.
 class CliCsvMapping : public ICSVConfigProvider
 {
 public:
@@ -78,7 +79,9 @@ public:
             throw CommandError(error);
         config.CSVDataset = std::move(table);
         PreselectCSVColumns(config);
-        config.ChargesPositive = RememberedChargesPositive(m_settings, config.CSVDataset->Columns);
+        m_proposedCharges = config.ChargesPositive;
+        config.ChargesPositive = RememberedChargesPositive(m_settings, config.CSVDataset->Columns)
+                                     .value_or(config.ChargesPositive);
         if (m_options.csvMap)
             applyMap(config);
         if (m_options.dateOrderGiven)
@@ -137,7 +140,8 @@ private:
                 if (value != u"charges" && value != u"normal")
                     throw UsageError(QStringLiteral("--csv-map: sign takes \"charges\" or \"normal\""));
                 named.ChargesPositive = value == u"charges";
-                RememberChargesPositive(m_settings, config.CSVDataset->Columns, named.ChargesPositive);
+                RememberChargesPositive(m_settings, config.CSVDataset->Columns, named.ChargesPositive,
+                                        m_proposedCharges);
                 continue;
             }
             const int col = column(config, value);
@@ -163,6 +167,7 @@ private:
 
     const StatementOptions &m_options;
     SettingsStore &m_settings;
+    bool m_proposedCharges = false; // what the file's columns and values say
 };
 
 // Runs the reader the file's content (or else its extension) calls for. Throws CommandError for
@@ -209,6 +214,8 @@ QJsonObject toJson(const TParsedTransaction &t)
     }
     if (t.AmountUnreadable)
         o[u"amountUnreadable"] = true;
+    if (t.DateUnreadable)
+        o[u"dateUnreadable"] = true;
     if (!t.InvestmentAction.isEmpty() || !t.SecurityName.isEmpty() || !t.SecurityID.isEmpty()) {
         o[u"action"] = t.InvestmentAction;
         o[u"security"] = t.Security();
@@ -426,6 +433,10 @@ void appendParseLine(QByteArray &out, const TParsedTransaction &t, ParseLineCach
     w.string(t.CheckNum);
     w.key("date");
     w.bytes(cache.dateJson);
+    if (t.DateUnreadable) {
+        w.key("dateUnreadable");
+        w.raw("true");
+    }
     w.key("in");
     w.amount(t.AmountIn);
     w.key("memo");
@@ -547,6 +558,13 @@ int runImport(CliContext &ctx, CommandArgs &args)
         result[u"categorisedByPattern"] = byPattern;
         result[u"unreadableAmounts"] = unreadable;
         result[u"unreadableRows"] = unreadableRows;
+        // Which statement row (counted from 1) was taken for which stored transaction.
+        QJsonArray matches;
+        for (size_t i = 0; i < session.Rows().size(); ++i) {
+            if (const int id = session.Rows()[i].matchedId; id > 0)
+                matches.append(QJsonObject{{QStringLiteral("row"), static_cast<int>(i + 1)}, {QStringLiteral("id"), id}});
+        }
+        result[u"matches"] = matches;
         ctx.printJson(result);
     } else {
         QTextStream &out = ctx.out();

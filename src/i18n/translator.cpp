@@ -208,6 +208,11 @@ QStringList TVavozozTranslator::BuiltInLanguages()
     return codes;
 }
 
+LanguageFileContent TVavozozTranslator::BuiltInContent(const QString &code)
+{
+    return LanguageFileContent::fromUtf8(readAll(kResourceFolder + kResourcePrefix + GetResourceLanguageName(code)));
+}
+
 QStringList TVavozozTranslator::FileLanguages() const
 {
     QStringList codes;

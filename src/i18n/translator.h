@@ -96,6 +96,8 @@ public:
     bool IsResourceLanguageFileAvailable(const QString &aLang) const;
     // The codes of every language built into the program, sorted.
     static QStringList BuiltInLanguages();
+    // The texts of a language built into the program; empty for another code.
+    static LanguageFileContent BuiltInContent(const QString &code);
     // The codes of the language files found in the search folders, sorted, without repeats.
     QStringList FileLanguages() const;
     // The lines of the named section, or of "---default---" when there is no such section.

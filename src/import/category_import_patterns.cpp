@@ -133,27 +133,3 @@ void TCategoryImportPatterns::LearnImportPattern(const QString &s, int catid)
     }
     AddCategoryImportPattern(0, s, catid);
 }
-
-std::vector<bool> TCategoryImportPatterns::ExistingReferences(const QStringList &references) const
-{
-    std::vector<bool> found(static_cast<size_t>(references.size()), false);
-    Database *db = m_context.db();
-    if (!db)
-        return found;
-    // One statement prepared once and stepped per reference: an index probe each, with no
-    // statement to compile per batch and no set of texts to build and search on this side.
-    // All in one read transaction, so the file is locked once rather than once per probe.
-    Transaction read(*db);
-    Statement q(*db, QStringLiteral("SELECT 1 FROM transactions WHERE reference = ? LIMIT 1"));
-    for (qsizetype i = 0; i < references.size(); ++i) {
-        const QString reference = references.at(i).trimmed();
-        if (reference.isEmpty())
-            continue;
-        q.reset();
-        q.bind(1, reference);
-        found[static_cast<size_t>(i)] = q.step();
-    }
-    q.reset();
-    read.commit();
-    return found;
-}

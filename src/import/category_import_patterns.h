@@ -22,8 +22,8 @@ public:
     int Order = 0;       // `vorder`: patterns are tried in this order
 };
 
-// The learned patterns of the open budget file (table "catimle") and the searches the import
-// makes: the category for a row's notes, and which bank references the file holds already.
+// The learned patterns of the open budget file (table "catimle") and the search the import
+// makes with them: the category for a row's notes.
 class TCategoryImportPatterns
 {
 public:
@@ -51,11 +51,6 @@ public:
     int SearchImportPattern(const QString &s) const;
     // Points the pattern equal to the key of `s` at catid, or learns a new one.
     void LearnImportPattern(const QString &s, int catid);
-
-    // For each of `references` (blanks trimmed), whether some transaction of the file carries
-    // it. An empty reference is never found. Throws DatabaseError when the search fails: "none
-    // found" would offer every row of the statement again.
-    std::vector<bool> ExistingReferences(const QStringList &references) const;
 
 private:
     const PatternMatcher &matcher() const;

@@ -19,16 +19,21 @@ QString layoutKey(const QStringList &columns)
 
 } // namespace
 
-bool RememberedChargesPositive(const SettingsStore &settings, const QStringList &columns)
+std::optional<bool> RememberedChargesPositive(const SettingsStore &settings, const QStringList &columns)
 {
-    return settings.readString(layoutKey(columns)) == u"charges";
+    const QString value = settings.readString(layoutKey(columns));
+    if (value == u"charges")
+        return true;
+    if (value == u"normal")
+        return false;
+    return std::nullopt;
 }
 
-void RememberChargesPositive(SettingsStore &settings, const QStringList &columns, bool charges)
+void RememberChargesPositive(SettingsStore &settings, const QStringList &columns, bool charges, bool proposed)
 {
     const QString key = layoutKey(columns);
-    if (charges)
-        settings.writeString(key, QStringLiteral("charges"));
+    if (charges != proposed)
+        settings.writeString(key, charges ? QStringLiteral("charges") : QStringLiteral("normal"));
     else if (settings.valueStored(key))
         settings.deleteValue(key);
 }

@@ -3,8 +3,10 @@
 #include "import/date_helper.h"
 #include "import/parser_helper.h"
 #include "import/utils_csv.h"
+#include "i18n/translator.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -15,7 +17,7 @@ constexpr size_t kSampleRows = 200;
 
 const char16_t *const kSectionNames[] = {
     u"date", u"amount", u"not amount", u"in", u"out", u"payee", u"memo", u"reference", u"check",
-    u"category", u"account", u"balance", u"type",
+    u"category", u"account", u"balance", u"type", u"card",
 };
 
 // What the sampled values of one column look like.
@@ -26,6 +28,7 @@ struct ColumnFacts {
     int moneyLike = 0;   // amounts with decimals, a sign or a currency: not an id or a count
     int negatives = 0;
     int sideWords = 0;   // debit/credit words
+    int cardNumbers = 0; // masked card numbers: "XXXX XXXX XXXX 1234", "************1234"
     int letters = 0;     // letters over all values
     int commaDecimal = 0;
     int dotDecimal = 0;
@@ -77,6 +80,61 @@ bool hasMoneyLook(QStringView text)
     return false;
 }
 
+// Most of a card number hidden behind a mask, the last digits shown.
+bool isMaskedCardNumber(QStringView text)
+{
+    int masked = 0;
+    int digits = 0;
+    for (QChar c : text) {
+        if (c == u'X' || c == u'x' || c == u'*' || c == QChar(0x2022) || c == u'.')
+            ++masked;
+        else if (c.isDigit())
+            ++digits;
+        else if (c != u' ' && c != u'-')
+            return false;
+    }
+    return masked >= 4 && digits >= 2 && digits <= 6 && text.back().isDigit();
+}
+
+// The date order of the locale's short date format: "d/m/y" for "dd.MM.yyyy".
+QString localeDateOrder(const QLocale &locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype day = format.indexOf(u'd');
+    const qsizetype month = format.indexOf(u'M');
+    const qsizetype year = format.indexOf(u'y');
+    if (day < 0 || month < 0 || year < 0)
+        return {};
+    const int index = year < month ? 2 : day < month ? 1 : 0;
+    return TDateHelper::GetDateFormatByIndex(index);
+}
+
+// The titles of Tallowen's transactions export, normalised, in every language it may have been
+// written in: the built-in ones, read once, and the current one (which may be the user's file).
+bool IsTransactionsExportLayout(const QStringList &names)
+{
+    constexpr int kFirstTitle = 30003;
+    constexpr int kTitles = 5;
+    if (names.size() != kTitles)
+        return false;
+    const auto titlesOf = [](auto text) {
+        QStringList titles;
+        for (int id = kFirstTitle; id < kFirstTitle + kTitles; ++id)
+            titles.append(CsvColumnRecogniser::NormalisedName(text(id)));
+        return titles;
+    };
+    static const QList<QStringList> builtIn = [&titlesOf] {
+        QList<QStringList> layouts;
+        for (const QString &code : TVavozozTranslator::BuiltInLanguages()) {
+            const LanguageFileContent content = TVavozozTranslator::BuiltInContent(code);
+            layouts.append(titlesOf([&content](int id) { return content.text(QStringLiteral("TDM"), id); }));
+        }
+        return layouts;
+    }();
+    return builtIn.contains(names)
+        || titlesOf([](int id) { return TranslatedText(QStringLiteral("TDM"), id); }) == names;
+}
+
 ColumnFacts factsOf(const CsvTable &table, int column, const CsvColumnRecogniser &words)
 {
     ColumnFacts f;
@@ -102,6 +160,7 @@ ColumnFacts factsOf(const CsvTable &table, int column, const CsvColumnRecogniser
             f.dotDecimal += vote < 0 ? 1 : 0;
         }
         f.sideWords += words.SideOfWord(value) != 0 ? 1 : 0;
+        f.cardNumbers += isMaskedCardNumber(value) ? 1 : 0;
         for (QChar c : value)
             f.letters += c.isLetter() ? 1 : 0;
     }
@@ -266,97 +325,108 @@ void CsvColumnRecogniser::Recognise(TCSVConfig &config) const
         names.append(NormalisedName(table.Columns.at(c)));
         facts.push_back(factsOf(table, c, *this));
     }
-    std::vector<bool> taken(static_cast<size_t>(columns), false);
-    // The best column for a role among those not taken whose values pass `fits`.
-    const auto best = [&](Role role, auto fits) {
-        int found = -1;
-        int foundScore = 0;
-        for (int c = 0; c < columns; ++c) {
-            if (taken[c] || !fits(c))
-                continue;
-            int score = nameScore(role, names.at(c));
-            if (score > 0 && role == rAmount && (nameScore(rNotAmount, names.at(c)) > 0 || nameScore(rBalance, names.at(c)) > 0))
-                score = 1; // only when nothing better is there
-            if (score > foundScore) {
-                found = c;
-                foundScore = score;
-            }
-        }
-        if (found >= 0)
-            taken[found] = true;
-        return found;
-    };
-    const auto any = [](int) { return true; };
-    const auto isBalance = [&](int c) { return nameScore(rBalance, names.at(c)) > 0 || nameScore(rNotAmount, names.at(c)) > 0; };
-
-    // Dates: by name when the values agree, else the first column of dates.
-    config.DateField = best(rDate, [&](int c) { return facts[c].datesOrEmpty(); });
-    if (config.DateField < 0) {
-        for (int c = 0; c < columns && config.DateField < 0; ++c) {
-            if (facts[c].allDates()) {
-                config.DateField = c;
-                taken[c] = true;
-            }
-        }
-    }
-
-    // Amounts: a pair of money-in and money-out columns, else one amount column.
-    const auto amountsOrEmpty = [&](int c) { return facts[c].amountsOrEmpty(); };
-    const int in = best(rIn, amountsOrEmpty);
-    const int out = best(rOut, amountsOrEmpty);
-    if (in >= 0 && out >= 0) {
+    const bool ownExport = IsTransactionsExportLayout(names);
+    if (ownExport) {
+        // Date, category, notes, money in, money out: as Tallowen wrote them.
+        config.DateField = 0;
+        config.CategoryField = 1;
+        config.Description1Field = 2;
         config.TwoAmountFields = true;
-        config.AmountInField = in;
-        config.AmountOutField = out;
+        config.AmountInField = 3;
+        config.AmountOutField = 4;
     } else {
-        for (int c : {in, out}) {
-            if (c >= 0)
-                taken[c] = false;
+        std::vector<bool> taken(static_cast<size_t>(columns), false);
+        // The best column for a role among those not taken whose values pass `fits`.
+        const auto best = [&](Role role, auto fits) {
+            int found = -1;
+            int foundScore = 0;
+            for (int c = 0; c < columns; ++c) {
+                if (taken[c] || !fits(c))
+                    continue;
+                int score = nameScore(role, names.at(c));
+                if (score > 0 && role == rAmount && (nameScore(rNotAmount, names.at(c)) > 0 || nameScore(rBalance, names.at(c)) > 0))
+                    score = 1; // only when nothing better is there
+                if (score > foundScore) {
+                    found = c;
+                    foundScore = score;
+                }
+            }
+            if (found >= 0)
+                taken[found] = true;
+            return found;
+        };
+        const auto any = [](int) { return true; };
+        const auto isBalance = [&](int c) { return nameScore(rBalance, names.at(c)) > 0 || nameScore(rNotAmount, names.at(c)) > 0; };
+
+        // Dates: by name when the values agree, else the first column of dates.
+        config.DateField = best(rDate, [&](int c) { return facts[c].datesOrEmpty(); });
+        if (config.DateField < 0) {
+            for (int c = 0; c < columns && config.DateField < 0; ++c) {
+                if (facts[c].allDates()) {
+                    config.DateField = c;
+                    taken[c] = true;
+                }
+            }
         }
-        config.AmountInField = best(rAmount, amountsOrEmpty);
-        if (config.AmountInField < 0) {
-            // By the values: the first column of money amounts that is not a balance.
-            for (int pass = 0; pass < 2 && config.AmountInField < 0; ++pass) {
-                for (int c = 0; c < columns && config.AmountInField < 0; ++c) {
-                    if (!taken[c] && facts[c].mostly(facts[c].amounts) && facts[c].moneyLike > 0
-                        && (pass == 1 || !isBalance(c))) {
-                        config.AmountInField = c;
+
+        // Amounts: a pair of money-in and money-out columns, else one amount column.
+        const auto amountsOrEmpty = [&](int c) { return facts[c].amountsOrEmpty(); };
+        const int in = best(rIn, amountsOrEmpty);
+        const int out = best(rOut, amountsOrEmpty);
+        if (in >= 0 && out >= 0) {
+            config.TwoAmountFields = true;
+            config.AmountInField = in;
+            config.AmountOutField = out;
+        } else {
+            for (int c : {in, out}) {
+                if (c >= 0)
+                    taken[c] = false;
+            }
+            config.AmountInField = best(rAmount, amountsOrEmpty);
+            if (config.AmountInField < 0) {
+                // By the values: the first column of money amounts that is not a balance.
+                for (int pass = 0; pass < 2 && config.AmountInField < 0; ++pass) {
+                    for (int c = 0; c < columns && config.AmountInField < 0; ++c) {
+                        if (!taken[c] && facts[c].mostly(facts[c].amounts) && facts[c].moneyLike > 0
+                            && (pass == 1 || !isBalance(c))) {
+                            config.AmountInField = c;
+                            taken[c] = true;
+                        }
+                    }
+                }
+            }
+            // Amounts without a sign take it from a column of debit/credit words; by name first,
+            // then any such column. Signed amounts need none.
+            if (config.AmountInField >= 0 && facts[config.AmountInField].negatives == 0) {
+                const auto sideWords = [&](int c) { return facts[c].mostly(facts[c].sideWords); };
+                config.TypeField = best(rType, sideWords);
+                for (int c = 0; c < columns && config.TypeField < 0; ++c) {
+                    if (!taken[c] && sideWords(c)) {
+                        config.TypeField = c;
                         taken[c] = true;
                     }
                 }
             }
         }
-        // Amounts without a sign take it from a column of debit/credit words; by name first,
-        // then any such column. Signed amounts need none.
-        if (config.AmountInField >= 0 && facts[config.AmountInField].negatives == 0) {
-            const auto sideWords = [&](int c) { return facts[c].mostly(facts[c].sideWords); };
-            config.TypeField = best(rType, sideWords);
-            for (int c = 0; c < columns && config.TypeField < 0; ++c) {
-                if (!taken[c] && sideWords(c)) {
-                    config.TypeField = c;
-                    taken[c] = true;
-                }
-            }
-        }
-    }
-    for (int c = 0; c < columns; ++c) {
-        if (isBalance(c) && nameScore(rBalance, names.at(c)) > 0)
-            taken[c] = true; // a balance is never a description either
-    }
-
-    config.Description1Field = best(rPayee, any);
-    config.Description2Field = best(rMemo, any);
-    config.ReferenceField = best(rReference, any);
-    config.CheckNumField = best(rCheck, any);
-    config.CategoryField = best(rCategory, any);
-    config.AccountField = best(rAccount, any);
-    if (config.Description1Field < 0) {
-        // No name says where the description is: the column with the most text.
-        int most = 0;
         for (int c = 0; c < columns; ++c) {
-            if (!taken[c] && facts[c].letters > most && facts[c].letters >= 3 * facts[c].nonEmpty) {
-                most = facts[c].letters;
-                config.Description1Field = c;
+            if (isBalance(c) && nameScore(rBalance, names.at(c)) > 0)
+                taken[c] = true; // a balance is never a description either
+        }
+
+        config.Description1Field = best(rPayee, any);
+        config.Description2Field = best(rMemo, any);
+        config.ReferenceField = best(rReference, any);
+        config.CheckNumField = best(rCheck, any);
+        config.CategoryField = best(rCategory, any);
+        config.AccountField = best(rAccount, any);
+        if (config.Description1Field < 0) {
+            // No name says where the description is: the column with the most text.
+            int most = 0;
+            for (int c = 0; c < columns; ++c) {
+                if (!taken[c] && facts[c].letters > most && facts[c].letters >= 3 * facts[c].nonEmpty) {
+                    most = facts[c].letters;
+                    config.Description1Field = c;
+                }
             }
         }
     }
@@ -376,6 +446,20 @@ void CsvColumnRecogniser::Recognise(TCSVConfig &config) const
         config.DecimalMark = u'.';
     if (config.DateField >= 0)
         config.DateOrder = dateOrderOf(facts[config.DateField].dateTexts);
+    // Tallowen writes the dates in the short format of the locale it runs under.
+    if (ownExport && config.DateOrder.isEmpty())
+        config.DateOrder = localeDateOrder(QLocale());
+
+    // Card statements list charges as positive amounts: a card (by a column's name, or a
+    // column of masked card numbers) and mostly positive amounts in the one amount column.
+    config.ChargesPositive = false;
+    if (!config.TwoAmountFields && config.TypeField < 0 && config.AmountInField >= 0) {
+        const ColumnFacts &amounts = facts[config.AmountInField];
+        bool card = false;
+        for (int c = 0; c < columns && !card; ++c)
+            card = nameScore(rCard, names.at(c)) > 0 || facts[c].mostly(facts[c].cardNumbers);
+        config.ChargesPositive = card && amounts.amounts > 0 && amounts.negatives * 2 < amounts.amounts;
+    }
 }
 
 QString ExpandCompactDate(const QString &text)

@@ -26,7 +26,10 @@ public:
     explicit CsvColumnRecogniser(QStringView wordList);
 
     // Fills the mapping fields of `config` from its table (`CSVDataset`); columns nothing
-    // points to stay -1. `ChargesPositive` is left as it is: the values cannot tell.
+    // points to stay -1. Tallowen's own transactions export (its column titles in any built-in
+    // language or the current one) is read column for column. `ChargesPositive` is set for a
+    // card statement (a column name or masked card numbers say so) whose single amount column
+    // is mostly positive: there the charges are the positive amounts.
     void Recognise(TCSVConfig &config) const;
 
     // -1 for a debit word ("Debit", "DR", "Soll", "S"), +1 for a credit word, 0 otherwise.
@@ -39,7 +42,7 @@ public:
 private:
     enum Role {
         rDate, rAmount, rNotAmount, rIn, rOut, rPayee, rMemo, rReference, rCheck, rCategory,
-        rAccount, rBalance, rType, RoleCount
+        rAccount, rBalance, rType, rCard, RoleCount
     };
     struct Word {
         QString text;

@@ -71,33 +71,40 @@ void TImportSession::TryImportCallback(std::unique_ptr<TParsedTransaction> PT)
         // The category is shown in its column; the notes do not repeat it.
         row.record.Notes = PT->NotesWithoutCategory();
         row.categoryFromFile = true;
+        // The type follows the category the file names: money in on an expense category is a
+        // refund, as it was when the file was written (Tallowen's own export names them so).
+        row.record.TransactionType = 0;
+        m_transactions.FixTransactionType(row.record);
     }
     row.record.AlreadyAdded = 2;
     m_rows.push_back(std::move(row));
 }
 
-void TImportSession::FinishReading()
+void TImportSession::FinishReading(ReferenceRule rule)
 {
     m_categoryIds.reset(); // categories may be added before the next file
-    // Rows already in the file are recognised by their reference, in one pass over the file's
-    // references rather than one query per row.
-    QStringList references;
-    references.reserve(static_cast<qsizetype>(m_rows.size()));
-    for (const Row &r : m_rows)
-        references.append(r.record.Reference);
-    std::vector<bool> existing;
-    try {
-        existing = m_patterns.ExistingReferences(references);
-    } catch (const DatabaseError &e) {
-        // Unmarked rows would all be offered again: nothing is offered instead.
-        m_rows.clear();
-        throw StatementFileError(
-            QStringLiteral("The budget file could not be searched for rows imported before, so nothing was imported: %1")
-                .arg(e.message()));
+    std::vector<int> matches;
+    if (Database *db = m_context.db()) {
+        std::vector<StatementRowKey> keys;
+        keys.reserve(m_rows.size());
+        for (const Row &r : m_rows) {
+            const TTransaction &t = r.record;
+            keys.push_back({t.Date, t.AmountIn - t.AmountOut, t.Reference.trimmed(), t.Notes, Unreadable(r)});
+        }
+        try {
+            matches = FindStoredMatches(*db, keys, rule);
+        } catch (const DatabaseError &e) {
+            // Unmarked rows would all be offered again: nothing is offered instead.
+            m_rows.clear();
+            throw StatementFileError(
+                QStringLiteral("The budget file could not be searched for rows imported before, so nothing was imported: %1")
+                    .arg(e.message()));
+        }
     }
     for (size_t i = 0; i < m_rows.size(); ++i) {
         Row &r = m_rows[i];
-        const bool inFile = existing[i];
+        r.matchedId = i < matches.size() ? matches[i] : 0;
+        const bool inFile = r.matchedId > 0;
         r.record.AlreadyAdded = inFile ? 1 : 2;
         r.checked = !inFile;
         // Card payments are usually recorded from the bank's side.
@@ -124,7 +131,9 @@ void TImportSession::ShowFile(const QString &fileName, ICSVConfigProvider &csvMa
     } else {
         ParseStatementFile(fileName, kind, order, cb);
     }
-    FinishReading();
+    // A QIF memo or a CSV reference column may repeat from month to month; an OFX transaction
+    // id does not.
+    FinishReading(kind == u"QIF" || kind == u"CSV" ? ReferenceRule::WithDateAndAmount : ReferenceRule::IdentifiesAlone);
 }
 
 void TImportSession::ApplyRules(int ignoreRow, const QString &currentDescription)
@@ -138,7 +147,11 @@ void TImportSession::ApplyRules(int ignoreRow, const QString &currentDescription
         TTransaction &t = m_rows[i].record;
         if (t.Category > 0 && t.Notes.toUpper().trimmed() != d)
             continue;
-        t.Category = m_patterns.SearchImportPattern(t.Notes);
+        const int learned = m_patterns.SearchImportPattern(t.Notes);
+        // A category the file named stays unless a learned pattern says otherwise.
+        if (learned == 0 && m_rows[i].categoryFromFile)
+            continue;
+        t.Category = learned;
         m_rows[i].categoryFromFile = false;
         t.TransactionType = 0;
         m_transactions.FixTransactionType(t);
@@ -156,7 +169,8 @@ void TImportSession::SetCategoryItem(int row, int catid)
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return;
     Row &r = m_rows[static_cast<size_t>(row)];
-    r.checked = true;
+    // A row whose date or amount could not be read waits for the user to give it both.
+    r.checked = !Unreadable(r);
     r.record.Category = catid;
     r.categoryFromFile = false;
     m_transactions.FixTransactionType(r.record);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/parsed_transaction.h"
+#include "import/stored_matches.h"
 #include "ledger/ledger_context.h"
 #include "model/business_model.h"
 
@@ -34,6 +35,8 @@ public:
         QString unreadableText;
         // The statement account the line was read from; shared by all its rows.
         std::shared_ptr<const TParsedAccount> account;
+        // The stored transaction this line was imported as (`AlreadyAdded` 1); 0 for a new line.
+        int matchedId = 0;
     };
 
     TImportSession(LedgerContext context, const CategoryStore &categories,
@@ -57,9 +60,10 @@ public:
 
     // The reader callbacks: each delivered transaction becomes a row; a restart empties the list.
     TImportCallbacks Callbacks();
-    // After a reader has delivered everything: duplicate marks, card payments, categories.
-    // Throws StatementFileError, leaving the list empty, when the duplicate search fails.
-    void FinishReading();
+    // After a reader has delivered everything: duplicate marks (FindStoredMatches under `rule`),
+    // card payments, categories. Throws StatementFileError, leaving the list empty, when the
+    // duplicate search fails.
+    void FinishReading(ReferenceRule rule);
 
     // Fills a ledger record from a parsed transaction.
     static void AdaptParsedTransaction(TTransaction &T, const TParsedTransaction &PT);

@@ -484,6 +484,23 @@ private:
             t.AmountOut = -amount;
     }
 
+    // The transaction's elements as the file wrote them, for a row whose date cannot be read.
+    QString fieldsText() const
+    {
+        QStringList parts;
+        const auto add = [&parts](const char16_t *tag, QStringView value) {
+            if (!value.isEmpty())
+                parts.append(u'<' + QString::fromUtf16(tag) + u'>' + value.toString());
+        };
+        add(u"DTPOSTED", m_fields.date.view());
+        add(u"DTTRADE", m_fields.tradeDate.view());
+        add(u"TRNAMT", m_fields.amount.view());
+        add(u"FITID", m_fields.reference);
+        add(u"NAME", m_fields.name);
+        add(u"MEMO", m_fields.memo);
+        return parts.isEmpty() ? QStringLiteral("<STMTTRN>") : parts.join(u' ');
+    }
+
     void complete()
     {
         m_inTransaction = false;
@@ -500,11 +517,16 @@ private:
         // Investment transactions often carry only the trade date. Statements list many
         // transactions of one stamp in a row: the last one read is kept.
         const QStringView stamp = m_fields.date.isEmpty() ? m_fields.tradeDate.view() : m_fields.date.view();
-        if (stamp != m_lastStamp.view() || !m_lastDate.isValid()) {
+        if (stamp != m_lastStamp.view() || !m_lastStampRead) {
             m_lastStamp.assign(stamp);
-            m_lastDate = TOFXParser::OFXStrToDate(stamp);
+            m_lastDate = ReadOfxDate(stamp);
+            m_lastStampRead = true;
         }
-        t->SetDate(m_lastDate);
+        // A date that cannot be read is not made today's: the row is marked and not offered.
+        t->SetDate(m_lastDate.value_or(QDateTime(Today(), QTime(0, 0))));
+        t->DateUnreadable = !m_lastDate;
+        if (t->DateUnreadable)
+            t->UnreadableText = fieldsText();
         setAmount(*t, m_fields.amount.view());
         // The texts a transaction takes over are emptied by clear() below anyway.
         t->Memo = std::move(m_fields.memo);
@@ -645,7 +667,8 @@ private:
     size_t m_currentIndex = SIZE_MAX;
     Collected m_fields;
     ScratchText m_lastStamp;
-    QDateTime m_lastDate;
+    std::optional<QDateTime> m_lastDate;
+    bool m_lastStampRead = false;
     QString m_lastType;
     SharedTexts m_texts;
     bool m_inStatement = false;
@@ -710,6 +733,11 @@ int TOFXParser::ParseLines(const std::vector<QStringView> &lines, const QString 
 
 QDateTime TOFXParser::OFXStrToDate(QStringView s)
 {
+    return ReadOfxDate(s).value_or(QDateTime(Today(), QTime(0, 0)));
+}
+
+std::optional<QDateTime> ReadOfxDate(QStringView s)
+{
     s = s.trimmed();
     const qsizetype bracket = s.indexOf(u'[');
     QStringView stamp = bracket >= 0 ? s.first(bracket) : s;
@@ -725,7 +753,7 @@ QDateTime TOFXParser::OFXStrToDate(QStringView s)
     const QDate date(digitsAt(stamp, 0, 4), digitsAt(stamp, 4, 2), digitsAt(stamp, 6, 2));
     const QTime time(digitsAt(stamp, 8, 2), digitsAt(stamp, 10, 2), digitsAt(stamp, 12, 2), ms);
     if (!date.isValid() || !time.isValid())
-        return QDateTime(Today(), QTime(0, 0));
+        return std::nullopt;
     if (bracket < 0)
         return QDateTime(date, time);
     qsizetype end = zone.indexOf(u':');

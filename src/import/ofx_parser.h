@@ -4,12 +4,16 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // Reads OFX statements in both forms, SGML (1.x, elements often without end tags) and XML
 // (2.x), also under the names QFX, QBO and OFC. The body is read as a flat stream of tags and
 // the text after each; bank, credit-card and investment statements are recognised. All
 // transactions are delivered at the end, account by account. Also writes OFX 1.02 statements.
+// An OFX date-time as OFXStrToDate reads it; nothing when it is not a valid date and time.
+std::optional<QDateTime> ReadOfxDate(QStringView s);
+
 class TOFXParser
 {
 public:

@@ -3,6 +3,7 @@
 #include "import/date_helper.h"
 #include "import/parser_helper.h"
 #include "import/statement_text.h"
+#include "model/clock.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -79,14 +80,14 @@ public:
 private:
     void read()
     {
-        size_t i = 0;
-        while (i < m_lines.size() && m_cb.load(1, m_delivered)) {
-            if (!handleLine(SplitQifLine(m_lines[i]))) {
+        m_line = 0;
+        while (m_line < m_lines.size() && m_cb.load(1, m_delivered)) {
+            if (!handleLine(SplitQifLine(m_lines[m_line]))) {
                 restart();
-                i = 0;
+                m_line = 0;
                 continue;
             }
-            ++i;
+            ++m_line;
         }
         finishCurrent();
     }
@@ -100,8 +101,20 @@ private:
         m_cb.reset();
     }
 
+    // A record without a readable date is not made today's: it is marked and not offered.
+    void markUnreadableDate(TParsedTransaction &t) const
+    {
+        if (!t.Date().isValid()) {
+            t.SetDate(LocalMidnight(Today()));
+            t.DateUnreadable = true;
+        }
+        if (t.DateUnreadable && t.UnreadableText.isEmpty())
+            t.UnreadableText = recordText();
+    }
+
     void deliver(std::unique_ptr<TParsedTransaction> t)
     {
+        markUnreadableDate(*t);
         t->Row = ++m_delivered;
         m_cb.view(std::move(t));
     }
@@ -111,6 +124,18 @@ private:
         if (m_current && m_current->isTouched())
             deliver(std::move(m_current));
         m_current.reset();
+    }
+
+    // The lines of the record being delivered, up to the current line, as the file wrote them.
+    QString recordText() const
+    {
+        QStringList parts;
+        for (size_t i = m_recordStart; i < std::min(m_line, m_lines.size()); ++i) {
+            const QStringView line = trimmedView(m_lines[i]);
+            if (!line.isEmpty())
+                parts.append(line.toString());
+        }
+        return parts.isEmpty() ? QStringLiteral("^") : parts.join(u' ');
     }
 
     void newAccount()
@@ -146,8 +171,10 @@ private:
         }
         if (tv.Tag.isEmpty())
             return true;
-        if (!m_current)
+        if (!m_current) {
             m_current = std::make_unique<TParsedTransaction>(m_account);
+            m_recordStart = m_line;
+        }
         return handleRecordLine(tv);
     }
 
@@ -205,9 +232,11 @@ private:
         switch (code) {
         case u'D': {
             QDate date;
-            if (m_dates.Read(tv.Value.toString(), date) == DateOrderTracker::Outcome::Restart)
+            const DateOrderTracker::Outcome outcome = m_dates.Read(tv.Value.toString(), date);
+            if (outcome == DateOrderTracker::Outcome::Restart)
                 return false;
             t.SetDate(LocalMidnight(date));
+            t.DateUnreadable = outcome == DateOrderTracker::Outcome::Unrecognised;
             return true;
         }
         case u'M':
@@ -254,14 +283,16 @@ private:
     {
         std::unique_ptr<TParsedTransaction> line;
         if (m_current->isTouched()) {
-            const QDateTime date = m_current->Date();
             const QString payee = m_current->Payee;
             if (!m_current->SplitPart)
                 m_current->SplitParent = true;
-            deliver(std::move(m_current));
+            // The split line shares the head's date, readable or not.
+            markUnreadableDate(*m_current);
             line = std::make_unique<TParsedTransaction>(m_account);
-            if (date.isValid())
-                line->SetDate(date);
+            line->SetDate(m_current->Date());
+            line->DateUnreadable = m_current->DateUnreadable;
+            line->UnreadableText = m_current->UnreadableText;
+            deliver(std::move(m_current));
             line->Payee = payee;
         } else {
             std::shared_ptr<TParsedAccount> account = m_current->Account();
@@ -280,6 +311,8 @@ private:
     DateOrderTracker m_dates;
     std::shared_ptr<TParsedAccount> m_account;
     std::unique_ptr<TParsedTransaction> m_current;
+    size_t m_line = 0;        // the line being read
+    size_t m_recordStart = 0; // the first line of the current record
     bool m_skip = false;
     bool m_inAccountBlock = false;
     bool m_inTransactions = false;

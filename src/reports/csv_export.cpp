@@ -44,7 +44,14 @@ QString PrepareCSVValue(const QString &s, QChar separator)
 
 QString CsvAmount(Money m, const QLocale &locale)
 {
-    return m.isZero() ? QStringLiteral(" ") : m.format(locale, 2);
+    if (m.isZero())
+        return {};
+    // Spreadsheets and Tallowen's own import read a number without groups and with a plain
+    // minus, whatever sign the locale draws.
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    const QString magnitude = m.abs().format(plain, 2);
+    return m.isNegative() ? u'-' + magnitude : magnitude;
 }
 
 QString CsvDate(const QDate &d, const QLocale &locale)

@@ -24,7 +24,8 @@ struct CsvFormat {
 // separator, a comma, a double quote or a line break; otherwise unchanged.
 QString PrepareCSVValue(const QString &s, QChar separator);
 
-// An amount with group separators and two decimals; zero is a single space.
+// An amount with two decimals and the locale's decimal mark, without group separators; zero is
+// an empty cell.
 QString CsvAmount(Money m, const QLocale &locale);
 // A day in the locale's short date format, always with a four-digit year (a two-digit year
 // cannot be read back unambiguously). The C locale writes ISO dates.

@@ -37,9 +37,10 @@ TEST(CsvExport, AmountsAndDatesFollowTheLocale)
 {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QLocale de(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(CsvAmount(Money(), us), QStringLiteral(" "));
-    EXPECT_EQ(CsvAmount(Money::fromCents(123456), us), QStringLiteral("1,234.56"));
-    EXPECT_EQ(CsvAmount(Money::fromCents(-1250), de), QStringLiteral("-12,50"));
+    // Plain numbers that spreadsheets read: no groups, the locale's decimal mark, zero empty.
+    EXPECT_EQ(CsvAmount(Money(), us), QString());
+    EXPECT_EQ(CsvAmount(Money::fromCents(123456), us), QStringLiteral("1234.56"));
+    EXPECT_EQ(CsvAmount(Money::fromCents(-123456), de), QStringLiteral("-1234,56"));
     EXPECT_EQ(CsvDate(QDate(2024, 3, 3), us), QStringLiteral("3/3/2024"));
     EXPECT_EQ(CsvDate(QDate(2024, 3, 3), de), QStringLiteral("03.03.2024"));
 
@@ -53,7 +54,7 @@ TEST(CsvExport, AmountsAndDatesFollowTheLocale)
     const QStringList titles{QStringLiteral("Date"), QStringLiteral("Category"), QStringLiteral("Notes"), QStringLiteral("In"),
                              QStringLiteral("Out")};
     EXPECT_EQ(TransactionsCsv(table, titles, {us, u','}),
-              QStringLiteral("Date,Category,Notes,In,Out\r\n3/3/2024,Food,lunch, ,12.50\r\n"));
+              QStringLiteral("Date,Category,Notes,In,Out\r\n3/3/2024,Food,lunch,,12.50\r\n"));
     // An empty list gives the title line only.
     EXPECT_EQ(TransactionsCsv(TransactionTable(), titles, {de, u';'}), QStringLiteral("Date;Category;Notes;In;Out\r\n"));
 
@@ -72,7 +73,7 @@ TEST(CsvExport, AmountsAndDatesFollowTheLocale)
                                     QStringLiteral("Type"), QStringLiteral("Count"), QStringLiteral("In"), QStringLiteral("Out"),
                                     QStringLiteral("YTD_In"), QStringLiteral("YTD_Out"), QStringLiteral("YTD_Net")};
     EXPECT_EQ(CategoriesSummaryCsv(summary, QDate(2024, 3, 1), summaryTitles, {de, u';'}).split(QStringLiteral("\r\n")).value(1),
-              QStringLiteral("2024.03;Food;\"Home; garden\";1;2; ;\"1.234,56\"; ;\"1.234,56\";\"1.234,56\""));
+              QStringLiteral("2024.03;Food;\"Home; garden\";1;2;;\"1234,56\";;\"1234,56\";\"1234,56\""));
 }
 
 TEST(CsvExport, UnwritableFileIsReportedAndTheFileStartsWithAByteOrderMark)
@@ -122,7 +123,8 @@ protected:
         QStringList out;
         for (const QJsonValue &v : rows) {
             const QJsonObject o = v.toObject();
-            out << QStringList{o.value(QStringLiteral("date")).toString(), o.value(QStringLiteral("category")).toString(),
+            out << QStringList{o.value(QStringLiteral("date")).toString(), o.value(QStringLiteral("type")).toString(),
+                               o.value(QStringLiteral("category")).toString(),
                                o.value(QStringLiteral("notes")).toString(), o.value(QStringLiteral("inflow")).toString(),
                                o.value(QStringLiteral("outflow")).toString()}
                        .join(u'|');
@@ -133,45 +135,55 @@ protected:
     TestHome home;
 };
 
-TEST_F(CsvRoundTrip, ExportedTransactionsImportBackUnchangedWithEitherSeparator)
+// Tallowen's own export reads back without any option: same dates, amounts, types and notes,
+// under English and German numbers, with either separator.
+TEST_F(CsvRoundTrip, ExportedTransactionsImportBackUnchangedWithoutOptions)
 {
-    // English-US numbers and dates in the programs' environment.
     const QByteArray oldLcAll = qgetenv("LC_ALL");
-    qputenv("LC_ALL", "en_US.UTF-8");
-    const QString source = init(QStringLiteral("source.tlwf"));
-    ok(source, {QStringLiteral("category"), QStringLiteral("add"), QStringLiteral("Food, drink"), QStringLiteral("--type"),
-                QStringLiteral("expense")});
-    ok(source, {QStringLiteral("category"), QStringLiteral("add"), QStringLiteral("Salary"), QStringLiteral("--type"),
-                QStringLiteral("income")});
+    const auto addCategories = [this](const QString &budget) {
+        ok(budget, {QStringLiteral("category"), QStringLiteral("add"), QStringLiteral("Food, drink"), QStringLiteral("--type"),
+                    QStringLiteral("expense")});
+        ok(budget, {QStringLiteral("category"), QStringLiteral("add"), QStringLiteral("Salary"), QStringLiteral("--type"),
+                    QStringLiteral("income")});
+    };
     const struct {
         const char *type, *date, *amount, *category, *notes;
     } rows[] = {
-        {"expense", "2024-03-03", "12.50", "Food, drink", "a; semicolon"},
+        {"expense", "2024-03-03", "12.50", "Food, drink", "a; semicolon, comma"},
         {"expense", "2024-03-05", "1234.56", "Food, drink", "b \"quoted\" text"},
         {"income", "2024-03-10", "2500", "Salary", "c two\nlines"},
-        {"expense", "2024-03-11", "7", "Food, drink", "d caf\u00e9"},
+        {"refund", "2024-03-11", "7", "Food, drink", "d caf\u00e9 returned"},
+        {"expense", "2024-03-12", "3", "", ""},
     };
-    for (const auto &r : rows)
-        ok(source, {QStringLiteral("add"), QStringLiteral("--type"), QString::fromUtf8(r.type), QStringLiteral("--date"),
-                    QString::fromUtf8(r.date), QStringLiteral("--amount"), QString::fromUtf8(r.amount), QStringLiteral("--category"),
-                    QString::fromUtf8(r.category), QStringLiteral("--notes"), QString::fromUtf8(r.notes)});
-    const QStringList expected = listed(source);
-    ASSERT_EQ(expected.size(), 4);
+    for (const char *locale : {"en_US.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        qputenv("LC_ALL", locale);
+        const QString source = init(QStringLiteral("source-%1.tlwf").arg(QString::fromLatin1(locale).left(2)));
+        addCategories(source);
+        for (const auto &r : rows) {
+            QStringList args{QStringLiteral("add"), QStringLiteral("--type"), QString::fromUtf8(r.type), QStringLiteral("--date"),
+                             QString::fromUtf8(r.date), QStringLiteral("--amount"), QString::fromUtf8(r.amount),
+                             QStringLiteral("--notes"), QString::fromUtf8(r.notes)};
+            if (*r.category)
+                args << QStringLiteral("--category") << QString::fromUtf8(r.category);
+            ok(source, args);
+        }
+        const QStringList expected = listed(source);
+        ASSERT_EQ(expected.size(), 5);
 
-    for (const QString &separator : {QStringLiteral(";"), QStringLiteral(",")}) {
-        SCOPED_TRACE(separator.toStdString());
-        const QString csv = home.path() + QStringLiteral("/export.csv");
-        ok(source, {QStringLiteral("export"), QStringLiteral("--month"), QStringLiteral("2024-03"), QStringLiteral("--separator"),
-                    separator, QStringLiteral("--output"), csv});
-        const QString target = init(QStringLiteral("target%1.tlwf").arg(separator == u";" ? 1 : 2));
-        ok(target, {QStringLiteral("category"), QStringLiteral("add"), QStringLiteral("Food, drink"), QStringLiteral("--type"),
-                    QStringLiteral("expense")});
-        ok(target, {QStringLiteral("category"), QStringLiteral("add"), QStringLiteral("Salary"), QStringLiteral("--type"),
-                    QStringLiteral("income")});
-        ok(target, {QStringLiteral("import"), csv, QStringLiteral("--csv-separator"), separator, QStringLiteral("--date-order"),
-                    QStringLiteral("m/d/y"), QStringLiteral("--csv-map"),
-                    QStringLiteral("date=Date,category=Category,memo=Notes,in=In,out=Out"), QStringLiteral("--all")});
-        EXPECT_EQ(listed(target), expected);
+        for (const QString &separator : {QStringLiteral(";"), QStringLiteral(",")}) {
+            SCOPED_TRACE(separator.toStdString());
+            const QString csv = home.path() + QStringLiteral("/export.csv");
+            ok(source, {QStringLiteral("export"), QStringLiteral("--month"), QStringLiteral("2024-03"), QStringLiteral("--separator"),
+                        separator, QStringLiteral("--output"), csv});
+            const QString target = init(QStringLiteral("target-%1%2.tlwf").arg(QString::fromLatin1(locale).left(2))
+                                            .arg(separator == u";" ? 1 : 2));
+            addCategories(target);
+            ok(target, {QStringLiteral("import"), csv});
+            EXPECT_EQ(listed(target), expected);
+            // The same file again finds every row.
+            EXPECT_TRUE(ok(target, {QStringLiteral("import"), csv}).contains(QStringLiteral("already imported: 5")));
+        }
     }
     qputenv("LC_ALL", oldLcAll);
 }
@@ -197,7 +209,7 @@ TEST_F(CsvRoundTrip, CategorySummaryFileHasOneLinePerCategory)
     const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("Year/Month;Category;Group;Type;Count;In;Out;YTD_In;YTD_Out;YTD_Net"));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(";Food;Home;1;1; ;2.00; ;7.00;7.00"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(";Food;Home;1;1;;2.00;;7.00;7.00"))) << lines[1].toStdString();
     EXPECT_EQ(cli(budget, {QStringLiteral("export"), QStringLiteral("--month"), QStringLiteral("2024-03"), QStringLiteral("--summary"),
                            QStringLiteral("week"), QStringLiteral("--output"), csv})
                   .exitCode,

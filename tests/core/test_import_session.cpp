@@ -3,6 +3,7 @@
 #include "import/ofx_parser.h"
 #include "import/pattern_matcher.h"
 #include "import/qif_parser.h"
+#include "import/utils_csv.h"
 #include "ledger/category_store.h"
 #include "ledger/month_totals.h"
 #include "ledger/transaction_store.h"
@@ -10,6 +11,10 @@
 #include "support/budget_file.h"
 #include "support/test_home.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -45,14 +50,14 @@ protected:
     {
         session->Clear();
         TOFXParser::ParseStrings(text.split(u'\n'), QString(), session->Callbacks());
-        session->FinishReading();
+        session->FinishReading(ReferenceRule::IdentifiesAlone);
     }
 
     void readQif(const QString &text)
     {
         session->Clear();
         TQIFParser::ParseStrings(text.split(u'\n'), QString(), session->Callbacks(), u"m/d/y"_qs);
-        session->FinishReading();
+        session->FinishReading(ReferenceRule::WithDateAndAmount);
     }
 
     int store()
@@ -105,8 +110,8 @@ TEST_F(ImportSessionTest, SecondImportOfTheSameFileFindsTheRowsWithReferences)
     readOfx(kCard);
     EXPECT_EQ(row(0).record.AlreadyAdded, 1);
     EXPECT_FALSE(row(0).checked);
-    EXPECT_EQ(row(1).record.AlreadyAdded, 2);   // without a reference it cannot be recognised
-    EXPECT_EQ(session->AlreadyImportedCount(), 1);
+    EXPECT_EQ(row(1).record.AlreadyAdded, 1);   // without a reference: by date, amount and notes
+    EXPECT_EQ(session->AlreadyImportedCount(), 2);
     session->SelectAll(true);
     EXPECT_FALSE(row(0).checked);
     EXPECT_TRUE(row(2).checked);
@@ -185,8 +190,8 @@ TEST_F(ImportSessionTest, QifMemosAreReferencesAndFileCategoriesAreUsed)
     EXPECT_EQ(session->CategorisedFromFileCount(), 1);
     store();
     readQif(qif);
-    EXPECT_EQ(row(0).record.AlreadyAdded, 1); // found by its memo
-    EXPECT_EQ(row(1).record.AlreadyAdded, 2);
+    EXPECT_EQ(row(0).record.AlreadyAdded, 1); // found by its memo, date and amount
+    EXPECT_EQ(row(1).record.AlreadyAdded, 1); // found by its date, amount and notes
 }
 
 TEST_F(ImportSessionTest, LearningSpreadsToMatchingRowsFirstPatternWins)
@@ -238,6 +243,138 @@ TEST_F(ImportSessionTest, LearningSpreadsToMatchingRowsFirstPatternWins)
     EXPECT_EQ(patterns->AddCategoryImportPattern(0, u"   "_qs, food), nullptr);
 }
 
+namespace {
+
+// The mapping the file's columns suggest, as the command line takes it without options.
+class ProposedMapping : public ICSVConfigProvider
+{
+public:
+    TCSVConfig GetCSVConfig(const QString &aFileName) override
+    {
+        TCSVConfig config;
+        config.CSVDataset = OpenCSVFile(aFileName, QChar());
+        PreselectCSVColumns(config);
+        config.complete = true;
+        return config;
+    }
+};
+
+// A statement imported over what an earlier one stored. `expected` gives every row of
+// `statement`: N new and checked, I already imported, U unreadable (unchecked, matching
+// nothing); then the type it would be stored with (1 expense, 2 income, 3 refund, . any).
+struct StatementCase {
+    const char *name;
+    const char *extension;
+    const char16_t *stored;
+    const char16_t *statement;
+    const char *expected;
+};
+
+const char16_t kSubscriptions[] = u"!Type:Bank\n"
+                                  u"D01/08/2024\nT-17.49\nPSTREAMING\nMMonthly plan\n^\n"
+                                  u"D01/09/2024\nT-9.99\nPMUSIC APP\nMMonthly plan\n^\n"
+                                  u"D01/10/2024\nT-120.00\nPELECTRIC COMPANY\n^\n";
+
+const StatementCase kStatementCases[] = {
+    {"QIF memo seen before on another date and amount: new", "qif",
+     u"!Type:Bank\nD12/08/2023\nT-17.49\nPSTREAMING\nMMonthly plan\n^\n", kSubscriptions, "N1 N1 N1"},
+    {"QIF statement again, rows without a memo included: all found", "qif", kSubscriptions, kSubscriptions,
+     "I. I. I."},
+    {"QIF same memo and day, other amount: new", "qif",
+     u"!Type:Bank\nD01/08/2024\nT-17.49\nPSTREAMING\nMMonthly plan\n^\n",
+     u"!Type:Bank\nD01/08/2024\nT-18.99\nPSTREAMING\nMMonthly plan\n^\n", "N1"},
+    {"two identical coffees against one stored: one is new", "qif",
+     u"!Type:Bank\nD01/05/2024\nT-3.20\nPCAFE\n^\n",
+     u"!Type:Bank\nD01/05/2024\nT-3.20\nPCAFE\n^\nD01/05/2024\nT-3.20\nPCAFE\n^\n", "I. N1"},
+    {"no reference, other notes: new", "qif", u"!Type:Bank\nD01/05/2024\nT-3.20\nPCAFE\n^\n",
+     u"!Type:Bank\nD01/05/2024\nT-3.20\nPBAKERY\n^\n", "N1"},
+    {"OFX transaction id alone identifies the row", "ofx",
+     u"<OFX><STMTRS><STMTTRN><DTPOSTED>20240105<TRNAMT>-10<FITID>F1<NAME>Shop</STMTTRN></STMTRS></OFX>",
+     u"<OFX><STMTRS><STMTTRN><DTPOSTED>20240107<TRNAMT>-11<FITID>F1<NAME>Shop</STMTTRN>"
+     u"<STMTTRN><DTPOSTED>20240107<TRNAMT>-11<FITID>F2<NAME>Shop</STMTTRN></STMTRS></OFX>",
+     "I. N1"},
+    {"OFX row without an id: by date, amount and notes", "ofx",
+     u"<OFX><STMTRS><STMTTRN><DTPOSTED>20240115<TRNAMT>-12.50<NAME>Bakery</STMTTRN></STMTRS></OFX>",
+     u"<OFX><STMTRS><STMTTRN><DTPOSTED>20240115<TRNAMT>-12.50<NAME>Bakery</STMTTRN>"
+     u"<STMTTRN><DTPOSTED>20240115<TRNAMT>-12.50<NAME>Bakery</STMTTRN></STMTRS></OFX>",
+     "I. N1"},
+    {"CSV reference counts with the same date and amount only", "csv",
+     u"Date,Description,Amount,Reference\n01/05/2024,Gym,-30.00,MEMBER\n",
+     u"Date,Description,Amount,Reference\n01/05/2024,Gym,-30.00,MEMBER\n02/05/2024,Gym,-30.00,MEMBER\n",
+     "I. N1"},
+    {"OFX dates that cannot be read are marked, not made today's", "ofx", u"",
+     u"<OFX><STMTRS><STMTTRN><DTPOSTED>20241345<TRNAMT>-5<FITID>D1<NAME>Kiosk</STMTTRN>"
+     u"<STMTTRN><TRNAMT>-6<FITID>D2<NAME>Kiosk</STMTTRN>"
+     u"<STMTTRN><DTPOSTED>20240301<TRNAMT>-7<FITID>D3<NAME>Kiosk</STMTTRN></STMTRS></OFX>",
+     "U. U. N1"},
+    {"QIF dates that cannot be read are marked, not made today's", "qif", u"",
+     u"!Type:Bank\nDsometime\nT-5\nPKiosk\n^\nT-6\nPKiosk\n^\nD03/01/2024\nT-7\nPKiosk\n^\n", "U. U. N1"},
+    {"card export with positive charges: expenses", "csv", u"",
+     u"Merchant Name,Card Used For Transaction,Date,Time,Amount\n"
+     u"COFFEE SHOP,1234,01/05/2024,08:15,3.20\nBOOKSHOP,1234,01/06/2024,12:00,25.00\nBOOKSHOP,1234,01/07/2024,10:00,-25.00\n",
+     "N1 N1 N2"},
+    {"masked card numbers say it is a card statement", "csv", u"",
+     u"Date,Description,Amount,Account\n01/05/2024,COFFEE,3.20,XXXX-XXXX-XXXX-1234\n", "N1"},
+    {"positive amounts of another export stay money in", "csv", u"",
+     u"Date,Description,Amount\n01/05/2024,Salary,2500.00\n", "N2"},
+    {"Tallowen's export: the type follows the category", "csv", u"",
+     u"Date,Category,Notes,In,Out\n3/3/2024,Food,,,12.50\n3/4/2024,Food,returned,5.00,\n3/5/2024,Salary,March,\"2,500.00\",\n",
+     "N1 N3 N2"},
+};
+
+} // namespace
+
+TEST_F(ImportSessionTest, StatementCases)
+{
+    addCategory(u"Food"_qs, ctExpenseCategory);
+    addCategory(u"Salary"_qs, ctIncomeCategory);
+    ProposedMapping mapping;
+    const auto show = [&](const char16_t *text, const char *extension) {
+        const QString name = home.path() + QStringLiteral("/statement.") + QString::fromLatin1(extension);
+        QFile f(name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QString::fromUtf16(text).toUtf8());
+        f.close();
+        session->ShowFile(name, mapping);
+    };
+    for (const StatementCase &c : kStatementCases) {
+        SCOPED_TRACE(c.name);
+        Statement(*dm->db(), u"DELETE FROM transactions"_qs).execute();
+        if (*c.stored) {
+            show(c.stored, c.extension);
+            for (TImportSession::Row &r : session->Rows())
+                r.checked = true;
+            store();
+        }
+        show(c.statement, c.extension);
+        const QStringList expected = QString::fromLatin1(c.expected).split(u' ');
+        ASSERT_EQ(session->Rows().size(), size_t(expected.size()));
+        QSet<int> matched;
+        for (size_t i = 0; i < session->Rows().size(); ++i) {
+            const TImportSession::Row &r = row(i);
+            const QString want = expected.at(qsizetype(i));
+            SCOPED_TRACE(i);
+            const bool unreadable = TImportSession::Unreadable(r);
+            EXPECT_EQ(unreadable, want[0] == u'U');
+            EXPECT_EQ(r.record.AlreadyAdded == 1, want[0] == u'I');
+            EXPECT_EQ(r.checked, want[0] == u'N');
+            if (want[0] == u'I') {
+                EXPECT_GT(r.matchedId, 0);
+                EXPECT_FALSE(matched.contains(r.matchedId)) << "one stored row matched twice";
+                matched.insert(r.matchedId);
+            }
+            if (unreadable)
+                EXPECT_TRUE(r.unreadableText.contains(u"Kiosk")) << r.unreadableText.toStdString();
+            if (want[1] != u'.') {
+                TTransaction t = r.record;
+                transactions->FixTransactionType(t);
+                EXPECT_EQ(t.TransactionType, want[1].digitValue());
+                EXPECT_EQ(t.AmountIn > Money(), t.TransactionType != ttExpense);
+            }
+        }
+    }
+}
+
 TEST(PatternMatcher, AgreesWithContainsInListOrder)
 {
     // Overlapping patterns over a small alphabet: suffixes, prefixes and repeats.
@@ -282,6 +419,11 @@ TEST(ImportCommand, CountsWhatItReadAndStored)
     const ProcessResult again = RunProgram(QStringLiteral(TALLOWEN_CLI_PATH), args + QStringList{u"--all"_qs}, home);
     EXPECT_TRUE(again.out.contains(u"\"alreadyImported\":2"));
     EXPECT_TRUE(again.out.contains(u"\"stored\":1")) << again.out.toStdString(); // the card payment
+    // Which row was taken for which stored transaction: the first import stored ids 1 and 2.
+    const QJsonArray matches = QJsonDocument::fromJson(again.out.toUtf8()).object().value(u"matches").toArray();
+    ASSERT_EQ(matches.size(), 2) << again.out.toStdString();
+    EXPECT_EQ(matches[0].toObject(), (QJsonObject{{u"row"_qs, 1}, {u"id"_qs, 1}}));
+    EXPECT_EQ(matches[1].toObject(), (QJsonObject{{u"row"_qs, 2}, {u"id"_qs, 2}}));
     const ProcessResult dry = RunProgram(QStringLiteral(TALLOWEN_CLI_PATH),
         {u"--budget"_qs, budget, u"import"_qs, data + u"bank.qif"_qs, u"--dry-run"_qs}, home);
     EXPECT_TRUE(dry.out.contains(u"would store: 5")) << dry.out.toStdString();

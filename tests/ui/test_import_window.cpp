@@ -175,6 +175,42 @@ TEST_F(ImportWindowTest, SemicolonCsvWithDebitAndCreditIsMappedInTheDialog)
     EXPECT_EQ(next.findChild<QComboBox *>(QStringLiteral("cbQIFDateFormat"))->currentIndex(), 1);
 }
 
+// Positive card charges: the mapping dialog's sign switch, proposed where the columns say
+// "card", chosen by hand elsewhere and then remembered for files with the same columns.
+TEST_F(ImportWindowTest, SignSwitchOfCardExportsIsProposedAndRemembered)
+{
+    const QString card = write(QStringLiteral("card.csv"), "Merchant Name,Card Used For Transaction,Date,Time,Amount\n"
+                                                           "COFFEE SHOP,1234,01/05/2024,08:15,3.20\n");
+    const QString plain = write(QStringLiteral("plain.csv"), "Date,Shop,Amount\n01/05/2024,COFFEE SHOP,3.20\n");
+    // Reads the file, ticking the switch when `tick`; tells whether it was ticked when the dialog
+    // opened, and gives the first row's money out.
+    const auto showWith = [&](const QString &csv, bool tick, Money *out) {
+        bool proposed = false;
+        when([] { return modal<TfmCSVConfig>() != nullptr; }, [&] {
+            TfmCSVConfig *dialog = modal<TfmCSVConfig>();
+            auto *sign = dialog->findChild<QCheckBox *>(QStringLiteral("ckChargesPositive"));
+            proposed = sign->isChecked();
+            EXPECT_TRUE(sign->isVisibleTo(dialog));
+            if (tick)
+                sign->setChecked(true);
+            dialog->findChild<QPushButton *>(QStringLiteral("btProceed"))->click();
+        });
+        TfmImportTransactions window(*dm);
+        window.ShowFile(csv);
+        EXPECT_EQ(window.session().Rows().size(), 1u);
+        if (!window.session().Rows().empty())
+            *out = window.session().Rows()[0].record.AmountOut;
+        return proposed;
+    };
+    Money out;
+    EXPECT_TRUE(showWith(card, false, &out));
+    EXPECT_EQ(out, Money::fromCents(320));
+    EXPECT_FALSE(showWith(plain, true, &out));
+    EXPECT_EQ(out, Money::fromCents(320));
+    EXPECT_TRUE(showWith(plain, false, &out)); // remembered for these columns
+    EXPECT_EQ(out, Money::fromCents(320));
+}
+
 TEST_F(ImportWindowTest, ChosenCategoryIsLearnedSpreadAndProposedNextTime)
 {
     const QString qif = write(QStringLiteral("coffee.qif"), kCoffeeQif);
@@ -226,9 +262,13 @@ TEST_F(ImportWindowTest, RowsAlreadyImportedAreGreyUncheckedAndStayOutOfSelectAl
     auto *selectAll = again.findChild<QCheckBox *>(QStringLiteral("ckSelectAll"));
     selectAll->click();
     selectAll->click();
+    // The tip names the stored transaction the row was taken for.
+    const char *storedAs[] = {"-12.50, Caf\u00e9 Mirabel: Card 2222", "-45.10, Fuel & Go"};
     for (int row : {0, 1}) {
         EXPECT_FALSE(checked(list, row)) << row;
-        EXPECT_EQ(cell(list, row, 0, Qt::ToolTipRole), QStringLiteral("This transaction is already imported"));
+        const QString tip = cell(list, row, 0, Qt::ToolTipRole);
+        EXPECT_TRUE(tip.startsWith(QStringLiteral("This transaction is already imported\nStored transaction: ")));
+        EXPECT_TRUE(tip.endsWith(QString::fromUtf8(storedAs[row]))) << tip.toStdString();
         EXPECT_EQ(list->index(row, 0).data(Qt::ForegroundRole).value<QColor>(),
                   QApplication::palette().color(QPalette::Disabled, QPalette::Text));
     }

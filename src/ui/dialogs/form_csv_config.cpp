@@ -16,7 +16,8 @@
 
 namespace {
 
-const QList<int> kTextIds{16001, 16002, 16003, 16004, 16005, 16006, 16007, 16008, 16009, 16010, 16011, 16012};
+const QList<int> kTextIds{16001, 16002, 16003, 16004, 16005, 16006, 16007, 16008, 16009, 16010, 16011, 16012,
+                          16013};
 
 // The entries of the separator box; "[Tab]" stands for the tab character.
 const QStringList kSeparators{QStringLiteral(","), QStringLiteral(";"), QStringLiteral("[Tab]"),
@@ -69,6 +70,10 @@ TfmCSVConfig::TfmCSVConfig(const QString &fileName, IMessenger *messenger, QWidg
     laAmountIn->setObjectName(QStringLiteral("laAmountIn"));
     cbAmountOut = row("cbAmountOut", laAmountOut);
     laAmountOut->setObjectName(QStringLiteral("laAmountOut"));
+    // Card exports list charges as positive amounts; one amount column cannot say so itself.
+    ckChargesPositive = new QCheckBox(this);
+    ckChargesPositive->setObjectName(QStringLiteral("ckChargesPositive"));
+    form->addRow(QString(), ckChargesPositive);
     cbDescription1 = row("cbDescription1", laDescription1);
     cbDescription2 = row("cbDescription2", laDescription2);
     laDescription2->setText(QStringLiteral("Description 2:"));
@@ -183,6 +188,9 @@ void TfmCSVConfig::Translate(int iKey, const QString &value)
     case 16012:
         laAmountOut->setText(value);
         break;
+    case 16013:
+        ckChargesPositive->setText(value);
+        break;
     default:
         break;
     }
@@ -219,6 +227,9 @@ bool TfmCSVConfig::prepareView()
         const QSignalBlocker block(ckTwoAmounts);
         ckTwoAmounts->setChecked(proposal.TwoAmountFields);
     }
+    const std::optional<bool> remembered
+        = m_signMemory.recall ? m_signMemory.recall(m_table->Columns) : std::optional<bool>();
+    ckChargesPositive->setChecked(remembered.value_or(proposal.ChargesPositive));
     setBoxColumn(cbDate, proposal.DateField);
     setBoxColumn(cbAccountNumber, proposal.AccountField);
     setBoxColumn(cbCheckNumber, proposal.CheckNumField);
@@ -263,6 +274,8 @@ void TfmCSVConfig::updateAmountLabel()
     laAmountIn->setText(two ? QStringLiteral("Credit (In):") : m_amountText);
     laAmountOut->setVisible(two);
     cbAmountOut->setVisible(two);
+    // Credit and debit columns say which way the money went.
+    ckChargesPositive->setVisible(!two);
 }
 
 bool TfmCSVConfig::canProceed() const
@@ -292,18 +305,25 @@ TCSVConfig TfmCSVConfig::Config() const
     c.Description2Field = cbDescription2->currentIndex() - 1;
     c.ReferenceField = cbReference->currentIndex() - 1;
     c.CategoryField = cbCategory->currentIndex() - 1;
+    c.ChargesPositive = !c.TwoAmountFields && ckChargesPositive->isChecked();
     c.CSVDataset = m_table;
     return c;
 }
 
-TCSVConfig TfmCSVConfig::GetCSVConfig(const QString &aFileName, IMessenger *messenger, QWidget *parent)
+TCSVConfig TfmCSVConfig::GetCSVConfig(const QString &aFileName, IMessenger *messenger, QWidget *parent,
+                                      const SignMemory &signMemory)
 {
     TfmCSVConfig dialog(aFileName, messenger, parent);
+    dialog.setSignMemory(signMemory);
     if (!dialog.prepareView())
         return {};
     dialog.exec();
     TCSVConfig config = dialog.Config();
-    if (!config.complete)
+    if (!config.complete) {
         config.CSVDataset.reset();
+        return config;
+    }
+    if (signMemory.keep && !config.TwoAmountFields)
+        signMemory.keep(config.CSVDataset->Columns, config.ChargesPositive, dialog.m_proposal.ChargesPositive);
     return config;
 }

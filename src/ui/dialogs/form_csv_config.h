@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+
 class IMessenger;
 class QCheckBox;
 class QComboBox;
@@ -23,9 +26,19 @@ public:
     TfmCSVConfig(const QString &fileName, IMessenger *messenger, QWidget *parent = nullptr);
     ~TfmCSVConfig() override;
 
+    // Where the sign switch of a header layout is remembered; the caller holds the settings.
+    struct SignMemory {
+        // The switch the user chose before for these column names; nothing when none.
+        std::function<std::optional<bool>(const QStringList &columns)> recall;
+        // Called on "Proceed" with the switch as chosen and as the file's columns proposed it.
+        std::function<void(const QStringList &columns, bool charges, bool proposed)> keep;
+    };
+
     // Shows the dialog for a file. `complete` is false when the user cancelled or the file
     // could not be opened (then its error was shown through `messenger`).
-    static TCSVConfig GetCSVConfig(const QString &aFileName, IMessenger *messenger, QWidget *parent = nullptr);
+    static TCSVConfig GetCSVConfig(const QString &aFileName, IMessenger *messenger, QWidget *parent = nullptr,
+                                   const SignMemory &signMemory = {});
+    void setSignMemory(SignMemory memory) { m_signMemory = std::move(memory); }
 
     // Opens the file with the chosen separator and pre-selects the columns; false (with the
     // error shown) when the file cannot be read.
@@ -51,6 +64,7 @@ private:
     IMessenger *m_messenger;
     std::shared_ptr<CsvTable> m_table;
     TCSVConfig m_proposal;
+    SignMemory m_signMemory;
     CsvTableModel *m_model = nullptr;
     QString m_amountText;
     QString m_doNotUseText;
@@ -68,6 +82,7 @@ private:
     QComboBox *cbAmountIn = nullptr;
     QLabel *laAmountOut = nullptr;
     QComboBox *cbAmountOut = nullptr;
+    QCheckBox *ckChargesPositive = nullptr;
     QLabel *laDescription1 = nullptr;
     QComboBox *cbDescription1 = nullptr;
     QLabel *laDescription2 = nullptr;

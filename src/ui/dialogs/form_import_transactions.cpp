@@ -1,6 +1,7 @@
 #include "ui/dialogs/form_import_transactions.h"
 
 #include "app/data_module.h"
+#include "import/csv_layouts.h"
 #include "import/date_helper.h"
 #include "import/import_parser.h"
 #include "import/statement_text.h"
@@ -35,7 +36,7 @@ namespace {
 
 const QList<int> kTextIds{21001, 21002, 21003, 21004, 21005, 21006, 21007, 21008, 21009, 21010, 21011,
                           21012, 21013, 21014, 21015, 21016, 21017, 21018, 21019, 21020, 21021, 21022,
-                          21023, 21024};
+                          21023, 21024, 21025};
 
 const QString kDateOrderKey = QStringLiteral("Import/QIFDateFormat");
 
@@ -48,24 +49,30 @@ LedgerContext contextOf(Tdm &dm)
     return LedgerContext{[&dm] { return dm.db(); }, [&dm] { dm.MarkFileChanged(); }};
 }
 
-// The CSV mapping comes from the mapping dialog; `mapped` hears of a confirmed one.
+// The CSV mapping comes from the mapping dialog; `mapped` hears of a confirmed one. The sign
+// switch of card exports is remembered per header layout in the settings.
 class DialogCsvMapping : public ICSVConfigProvider
 {
 public:
-    DialogCsvMapping(IMessenger *messenger, QWidget *parent, std::function<void(const TCSVConfig &)> mapped)
-        : m_messenger(messenger), m_parent(parent), m_mapped(std::move(mapped))
+    DialogCsvMapping(Tdm &dm, QWidget *parent, std::function<void(const TCSVConfig &)> mapped)
+        : m_dm(dm), m_parent(parent), m_mapped(std::move(mapped))
     {
     }
     TCSVConfig GetCSVConfig(const QString &aFileName) override
     {
-        TCSVConfig config = TfmCSVConfig::GetCSVConfig(aFileName, m_messenger, m_parent);
+        TfmCSVConfig::SignMemory memory;
+        memory.recall = [this](const QStringList &columns) { return RememberedChargesPositive(m_dm.Storage(), columns); };
+        memory.keep = [this](const QStringList &columns, bool charges, bool proposed) {
+            RememberChargesPositive(m_dm.Storage(), columns, charges, proposed);
+        };
+        TCSVConfig config = TfmCSVConfig::GetCSVConfig(aFileName, m_dm.messenger(), m_parent, memory);
         if (config.complete && m_mapped)
             m_mapped(config);
         return config;
     }
 
 private:
-    IMessenger *m_messenger;
+    Tdm &m_dm;
     QWidget *m_parent;
     std::function<void(const TCSVConfig &)> m_mapped;
 };
@@ -310,6 +317,9 @@ void TfmImportTransactions::Translate(int iKey, const QString &value)
         pcImport->setTabText(1, value);
         meFileSource->setAccessibleName(value);
         break;
+    case 21025:
+        m_model->setMatchedTip(value);
+        break;
     default:
         break;
     }
@@ -381,7 +391,7 @@ void TfmImportTransactions::ShowFile(const QString &aFileName)
     };
     m_session.DateOrderIndex = std::max(cbQIFDateFormat->currentIndex(), 0);
     // Dates the mapping found in one order are read in it; a restart flips from there.
-    DialogCsvMapping mapping(m_dm.messenger(), this, [this](const TCSVConfig &config) {
+    DialogCsvMapping mapping(m_dm, this, [this](const TCSVConfig &config) {
         const qsizetype order = TDateHelper::GetDefaultDateFormats().indexOf(config.DateOrder);
         if (order == 0 || order == 1)
             m_session.DateOrderIndex = static_cast<int>(order);

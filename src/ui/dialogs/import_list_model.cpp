@@ -68,6 +68,17 @@ QString ImportListModel::unknownName() const
     return list && !list->empty() ? list->front()->Name : QString();
 }
 
+QString ImportListModel::alreadyImportedTip(int matchedId) const
+{
+    // Read when the tip is asked for: a statement may match many thousands of stored rows.
+    TTransaction stored;
+    if (matchedId <= 0 || !m_dm.GetTransactionData(matchedId, stored))
+        return m_alreadyImportedTip;
+    const QString amount = (stored.AmountIn - stored.AmountOut).format(m_locale);
+    return m_alreadyImportedTip + u'\n'
+        + FormatText(m_matchedTip, {ShortDateText(stored.Date), amount, stored.Notes});
+}
+
 int ImportListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rowCount;
@@ -121,7 +132,7 @@ QVariant ImportListModel::data(const QModelIndex &index, int role) const
         if (unreadable)
             return FormatText(m_unreadableTip, {row.unreadableText});
         if (t.AlreadyAdded == 1)
-            return m_alreadyImportedTip;
+            return alreadyImportedTip(row.matchedId);
         return {};
     case GridRole::CategoryId:
         return index.column() == colCategory && t.Category > 0 ? QVariant(t.Category) : QVariant();

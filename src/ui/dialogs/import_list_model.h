@@ -26,6 +26,8 @@ public:
 
     void setTitles(const QStringList &titles);
     void setAlreadyImportedTip(const QString &tip) { m_alreadyImportedTip = tip; }
+    // "%s" are the date, the amount and the notes of the stored transaction a row matched.
+    void setMatchedTip(const QString &tip) { m_matchedTip = tip; }
     // "%s" is the row as the file wrote it.
     void setUnreadableTip(const QString &tip) { m_unreadableTip = tip; }
 
@@ -42,12 +44,15 @@ Q_SIGNALS:
 
 private:
     QString unknownName() const;
+    // The already-imported tip of a row, with the stored transaction it matched.
+    QString alreadyImportedTip(int matchedId) const;
 
     TImportSession &m_session;
     const Tdm &m_dm;
     int m_rowCount = 0;
     QStringList m_titles;
     QString m_alreadyImportedTip;
+    QString m_matchedTip;
     QString m_unreadableTip;
     QLocale m_locale;
 };
