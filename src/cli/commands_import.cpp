@@ -546,7 +546,6 @@ int runImport(CliContext &ctx, CommandArgs &args)
         });
     }
     const int read = static_cast<int>(session.Rows().size());
-    const int unreadable = session.UnreadableAmountCount();
     const int unreadableRows = session.UnreadableRowCount();
     if (ctx.json()) {
         QJsonObject result;
@@ -556,7 +555,6 @@ int runImport(CliContext &ctx, CommandArgs &args)
         result[u"wouldStore"] = offered;
         result[u"categorisedByFile"] = session.CategorisedFromFileCount();
         result[u"categorisedByPattern"] = byPattern;
-        result[u"unreadableAmounts"] = unreadable;
         result[u"unreadableRows"] = unreadableRows;
         // Which statement row (counted from 1) was taken for which stored transaction.
         QJsonArray matches;
@@ -573,8 +571,6 @@ int runImport(CliContext &ctx, CommandArgs &args)
             << (dryRun ? "would store: " : "stored: ") << (dryRun ? offered : stored) << '\n'
             << "categorised by file category: " << session.CategorisedFromFileCount() << '\n'
             << "categorised by learned pattern: " << byPattern << '\n';
-        if (unreadable > 0)
-            out << "unreadable amounts (stored as 0): " << unreadable << '\n';
         if (unreadableRows > 0)
             out << "rows with an unreadable date or amount (not stored): " << unreadableRows << '\n';
     }

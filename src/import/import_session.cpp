@@ -56,7 +56,6 @@ void TImportSession::TryImportCallback(std::unique_ptr<TParsedTransaction> PT)
 {
     Row row;
     AdaptParsedTransaction(row.record, *PT);
-    row.amountUnreadable = PT->AmountUnreadable;
     row.unreadableText = PT->UnreadableText;
     row.account = PT->Account();
     // As CategoryStore::FindOrAddCategory, by the names gathered once.
@@ -212,13 +211,6 @@ int TImportSession::AlreadyImportedCount() const
 {
     return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
                                           [](const Row &r) { return r.record.AlreadyAdded == 1; }));
-}
-
-int TImportSession::UnreadableAmountCount() const
-{
-    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) {
-        return r.amountUnreadable && !Unreadable(r);
-    }));
 }
 
 bool TImportSession::Unreadable(const Row &r)

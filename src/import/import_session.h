@@ -29,7 +29,6 @@ public:
         TTransaction record;
         bool checked = true;
         bool categoryFromFile = false; // the file's category text named an existing category
-        bool amountUnreadable = false; // the amount text could not be read and counts as 0
         // The line as the file wrote it, when its date or amount could not be read; the user
         // clears it by giving the row a date and an amount.
         QString unreadableText;
@@ -92,8 +91,6 @@ public:
 
     // Counts of the last file shown.
     int AlreadyImportedCount() const;
-    // Amounts that could not be read and count as 0 (QIF, OFX).
-    int UnreadableAmountCount() const;
     // Rows left unchecked because their date or amount could not be read.
     int UnreadableRowCount() const;
     static bool Unreadable(const Row &r);

@@ -484,7 +484,7 @@ private:
             t.AmountOut = -amount;
     }
 
-    // The transaction's elements as the file wrote them, for a row whose date cannot be read.
+    // The transaction's elements as the file wrote them, for a row that cannot be read.
     QString fieldsText() const
     {
         QStringList parts;
@@ -522,12 +522,13 @@ private:
             m_lastDate = ReadOfxDate(stamp);
             m_lastStampRead = true;
         }
-        // A date that cannot be read is not made today's: the row is marked and not offered.
+        // A date or amount that cannot be read is not made today's or 0.00: the row is marked and
+        // not offered.
         t->SetDate(m_lastDate.value_or(QDateTime(Today(), QTime(0, 0))));
         t->DateUnreadable = !m_lastDate;
-        if (t->DateUnreadable)
-            t->UnreadableText = fieldsText();
         setAmount(*t, m_fields.amount.view());
+        if (t->DateUnreadable || t->AmountUnreadable)
+            t->UnreadableText = fieldsText();
         // The texts a transaction takes over are emptied by clear() below anyway.
         t->Memo = std::move(m_fields.memo);
         t->Payee = std::move(m_fields.name);

@@ -130,8 +130,8 @@ public:
     bool AmountUnreadable = false;
     // The date could not be read; the date is then today.
     bool DateUnreadable = false;
-    // The line as the file wrote it, kept when its date or amount could not be read (CSV): such
-    // a row is shown with this text and not offered for storing.
+    // The line (or QIF record, or OFX elements) as the file wrote it, kept when its date or
+    // amount could not be read: such a row is shown with this text and not offered for storing.
     QString UnreadableText;
 
     const QDateTime &Date() const { return m_date; }

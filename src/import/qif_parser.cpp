@@ -101,20 +101,21 @@ private:
         m_cb.reset();
     }
 
-    // A record without a readable date is not made today's: it is marked and not offered.
-    void markUnreadableDate(TParsedTransaction &t) const
+    // A record without a readable date or amount is not made today's or 0.00: it is marked and
+    // not offered.
+    void markUnreadable(TParsedTransaction &t) const
     {
         if (!t.Date().isValid()) {
             t.SetDate(LocalMidnight(Today()));
             t.DateUnreadable = true;
         }
-        if (t.DateUnreadable && t.UnreadableText.isEmpty())
+        if ((t.DateUnreadable || t.AmountUnreadable) && t.UnreadableText.isEmpty())
             t.UnreadableText = recordText();
     }
 
     void deliver(std::unique_ptr<TParsedTransaction> t)
     {
-        markUnreadableDate(*t);
+        markUnreadable(*t);
         t->Row = ++m_delivered;
         m_cb.view(std::move(t));
     }
@@ -287,7 +288,7 @@ private:
             if (!m_current->SplitPart)
                 m_current->SplitParent = true;
             // The split line shares the head's date, readable or not.
-            markUnreadableDate(*m_current);
+            markUnreadable(*m_current);
             line = std::make_unique<TParsedTransaction>(m_account);
             line->SetDate(m_current->Date());
             line->DateUnreadable = m_current->DateUnreadable;

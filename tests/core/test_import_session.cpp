@@ -302,13 +302,15 @@ const StatementCase kStatementCases[] = {
      u"Date,Description,Amount,Reference\n01/05/2024,Gym,-30.00,MEMBER\n",
      u"Date,Description,Amount,Reference\n01/05/2024,Gym,-30.00,MEMBER\n02/05/2024,Gym,-30.00,MEMBER\n",
      "I. N1"},
-    {"OFX dates that cannot be read are marked, not made today's", "ofx", u"",
+    {"OFX dates and amounts that cannot be read are marked, not made today's or 0.00", "ofx", u"",
      u"<OFX><STMTRS><STMTTRN><DTPOSTED>20241345<TRNAMT>-5<FITID>D1<NAME>Kiosk</STMTTRN>"
      u"<STMTTRN><TRNAMT>-6<FITID>D2<NAME>Kiosk</STMTTRN>"
-     u"<STMTTRN><DTPOSTED>20240301<TRNAMT>-7<FITID>D3<NAME>Kiosk</STMTTRN></STMTRS></OFX>",
-     "U. U. N1"},
-    {"QIF dates that cannot be read are marked, not made today's", "qif", u"",
-     u"!Type:Bank\nDsometime\nT-5\nPKiosk\n^\nT-6\nPKiosk\n^\nD03/01/2024\nT-7\nPKiosk\n^\n", "U. U. N1"},
+     u"<STMTTRN><DTPOSTED>20240302<TRNAMT>n/a<FITID>D3<NAME>Kiosk</STMTTRN>"
+     u"<STMTTRN><DTPOSTED>20240301<TRNAMT>-7<FITID>D4<NAME>Kiosk</STMTTRN></STMTRS></OFX>",
+     "U. U. U. N1"},
+    {"QIF dates and amounts that cannot be read are marked, not made today's or 0.00", "qif", u"",
+     u"!Type:Bank\nDsometime\nT-5\nPKiosk\n^\nT-6\nPKiosk\n^\nD03/02/2024\nTn/a\nPKiosk\n^\n"
+     u"D03/01/2024\nT-7\nPKiosk\n^\n", "U. U. U. N1"},
     {"card export with positive charges: expenses", "csv", u"",
      u"Merchant Name,Card Used For Transaction,Date,Time,Amount\n"
      u"COFFEE SHOP,1234,01/05/2024,08:15,3.20\nBOOKSHOP,1234,01/06/2024,12:00,25.00\nBOOKSHOP,1234,01/07/2024,10:00,-25.00\n",
