@@ -8,6 +8,7 @@
 #include "import/import_session.h"
 #include "import/utils_csv.h"
 #include "store/database.h"
+#include "support/bench_main.h"
 #include "support/budget_generator.h"
 #include "support/open_budget.h"
 #include "support/statement_generator.h"
@@ -99,6 +100,10 @@ void BM_Parse(benchmark::State &state, StatementStyle style)
             ? ReadCSVStatement(file, QStringLiteral("m/d/y"), cb, mapping)
             : ParseStatementFile(file, StatementKindOf(file), QStringLiteral("m/d/y"), cb);
         benchmark::DoNotOptimize(rows.data());
+        if (static_cast<int>(rows.size()) != delivered || delivered != state.range(0)) {
+            state.SkipWithError("the reader did not deliver every transaction of the statement");
+            return;
+        }
     }
     state.counters["transactions"] = delivered;
 }
@@ -159,6 +164,13 @@ int64_t lastTid(Tdm &dm)
     return q.step() ? q.columnInt64(0) : 0;
 }
 
+int64_t rowsAfter(Tdm &dm, int64_t tid)
+{
+    Statement q(*dm.db(), QStringLiteral("SELECT count(*) FROM transactions WHERE tid > ?"));
+    q.bindAll(tid);
+    return q.step() ? q.columnInt64(0) : -1;
+}
+
 long peakResidentKiB()
 {
     rusage usage{};
@@ -180,6 +192,10 @@ void BM_ImportIntoLargeBudget(benchmark::State &state, AlreadyThere before)
     // The first half of the statement's lines: CSV references count only with the same date and
     // amount, so the half known before is the same rows, not a shorter statement.
     const QString half = firstLinesOf(file, statementSize / 2 + 1);
+    // Rows already there are found and left out.
+    const int expected = before == AlreadyThere::Nothing ? statementSize
+                       : before == AlreadyThere::Half    ? statementSize - statementSize / 2
+                                                         : 0;
     int stored = 0;
     int categorised = 0;
     for (auto _ : state) {
@@ -189,9 +205,15 @@ void BM_ImportIntoLargeBudget(benchmark::State &state, AlreadyThere before)
             importOnce(dm, file);
         else if (before == AlreadyThere::Half)
             importOnce(dm, half);
+        const int64_t beforeTimed = lastTid(dm);
         state.ResumeTiming();
         stored = importOnce(dm, file, &categorised);
         state.PauseTiming();
+        if (stored != expected || rowsAfter(dm, beforeTimed) != expected) {
+            state.SkipWithError(QStringLiteral("the import stored %1 rows (%2 in the file) of the %3 expected")
+                                    .arg(stored).arg(rowsAfter(dm, beforeTimed)).arg(expected).toStdString().c_str());
+            return;
+        }
         Transaction tx(*dm.db());
         Statement undo(*dm.db(), QStringLiteral("DELETE FROM transactions WHERE tid > ?"));
         undo.bindAll(start);
@@ -236,8 +258,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--write-files") == 0)
         return writeFiles(QString::fromLocal8Bit(argv[2]));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

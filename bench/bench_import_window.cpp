@@ -3,6 +3,8 @@
 // and scrolling the list a page at a time.
 
 #include "app/data_module.h"
+#include "support/bench_main.h"
+#include "support/no_modal_dialogs.h"
 #include "support/open_budget.h"
 #include "support/statement_generator.h"
 #include "ui/dialogs/form_import_transactions.h"
@@ -43,7 +45,17 @@ QString statementFile(StatementStyle style, int count)
     return name;
 }
 
-// From choosing the file to the list painted with its first rows.
+// The rows the list must show for a statement of `count` transactions.
+bool showsEveryRow(const QTableView &list, benchmark::State &state)
+{
+    if (list.model()->rowCount() == state.range(0))
+        return true;
+    state.SkipWithError("the list does not show every transaction of the statement");
+    return false;
+}
+
+// From choosing the file to the list painted with its first rows. The window is made and
+// destroyed outside the timed part.
 void BM_ImportWindowShowFile(benchmark::State &state)
 {
     Tdm &dm = dataModule();
@@ -51,11 +63,11 @@ void BM_ImportWindowShowFile(benchmark::State &state)
     const QString file = statementFile(style, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        TfmImportTransactions window(dm);
-        window.resize(900, 560);
-        window.show();
+        auto window = std::make_unique<TfmImportTransactions>(dm);
+        window->resize(900, 560);
+        window->show();
         QApplication::processEvents();
-        auto *list = window.findChild<QTableView *>(QStringLiteral("lvImport"));
+        auto *list = window->findChild<QTableView *>(QStringLiteral("lvImport"));
         // When the list first has rows to paint, the reader may still be at work.
         QElapsedTimer clock;
         qint64 firstRows = -1;
@@ -63,12 +75,14 @@ void BM_ImportWindowShowFile(benchmark::State &state)
                          [&] { if (firstRows < 0) firstRows = clock.elapsed(); });
         state.ResumeTiming();
         clock.start();
-        window.ShowFile(file);
+        window->ShowFile(file);
         list->viewport()->repaint();
         state.PauseTiming();
+        if (!showsEveryRow(*list, state))
+            return;
         state.counters["rows"] = list->model()->rowCount();
         state.counters["first_rows_ms"] = static_cast<double>(firstRows);
-        window.hide();
+        window.reset();
         state.ResumeTiming();
     }
 }
@@ -82,6 +96,8 @@ void BM_ImportWindowScrollPage(benchmark::State &state)
     window.show();
     window.ShowFile(statementFile(StatementStyle::QifWithSplits, static_cast<int>(state.range(0))));
     auto *list = window.findChild<QTableView *>(QStringLiteral("lvImport"));
+    if (!showsEveryRow(*list, state))
+        return;
     QScrollBar *bar = list->verticalScrollBar();
     for (auto _ : state) {
         const int next = bar->value() + bar->pageStep();
@@ -107,9 +123,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The file chooser that opens with the window would wait for a person.
     TfmImportTransactions::ChooseFile = [](QWidget *, const QString &, const QString &) { return QString(); };
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    FailOnModalDialogs(app);
+    const int rc = RunBenchmarks(argc, argv);
     budget.reset();
-    return 0;
+    return rc;
 }

@@ -4,6 +4,8 @@
 // working table being reloaded to the grid being painted again.
 
 #include "app/data_module.h"
+#include "support/bench_main.h"
+#include "support/no_modal_dialogs.h"
 #include "support/open_budget.h"
 #include "ui/main/grid_view.h"
 #include "ui/main/main_window.h"
@@ -63,6 +65,15 @@ void paintNow(TMainGrid *grid)
     grid->viewport()->repaint();
 }
 
+// Every month of the generated file has transactions: a grid without rows shows nothing was read.
+bool gridHasRows(const OpenWindow &w, benchmark::State &state)
+{
+    if (w.grid->model()->rowCount() > 0)
+        return true;
+    state.SkipWithError("the transactions grid is empty");
+    return false;
+}
+
 void BM_WindowMonthChange(benchmark::State &state)
 {
     OpenWindow &w = windowOf(static_cast<int>(state.range(0)));
@@ -71,7 +82,8 @@ void BM_WindowMonthChange(benchmark::State &state)
         w.window->DateUpdateCallback(monthAt(i++));
         paintNow(w.grid);
     }
-    state.counters["rows"] = w.grid->model()->rowCount();
+    if (gridHasRows(w, state))
+        state.counters["rows"] = w.grid->model()->rowCount();
 }
 
 void BM_WindowMonthChangePaint(benchmark::State &state)
@@ -85,6 +97,7 @@ void BM_WindowMonthChangePaint(benchmark::State &state)
         state.ResumeTiming();
         paintNow(w.grid);
     }
+    gridHasRows(w, state);
 }
 
 void BM_WindowSearchKeystroke(benchmark::State &state)
@@ -112,7 +125,8 @@ void BM_WindowSortColumn(benchmark::State &state)
         w.grid->sortByColumn(column, (i++ / 4) % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
         paintNow(w.grid);
     }
-    state.counters["rows"] = w.grid->model()->rowCount();
+    if (gridHasRows(w, state))
+        state.counters["rows"] = w.grid->model()->rowCount();
 }
 
 } // namespace
@@ -127,9 +141,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    // On its first activation the window runs the approval pass, whose dialog would wait for ever
+    // if an item were due.
+    FailOnModalDialogs(app);
+    const int rc = RunBenchmarks(argc, argv);
     windows.clear();
-    return 0;
+    return rc;
 }

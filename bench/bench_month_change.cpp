@@ -2,6 +2,7 @@
 // summary with the selected category's list, the actual totals and the expected totals.
 
 #include "app/data_module.h"
+#include "support/bench_main.h"
 #include "support/open_budget.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,9 @@ void BM_MonthChange(benchmark::State &state)
         rows += dm.tmTransactions().rowCount();
         benchmark::DoNotOptimize(dm.RunningTotal());
     }
+    // Every month of the generated file has transactions.
+    if (rows < i)
+        state.SkipWithError("a month change read no transactions");
     state.counters["rows/month"] = benchmark::Counter(static_cast<double>(rows) / static_cast<double>(i));
 }
 
@@ -85,7 +89,10 @@ void BM_AddTransaction(benchmark::State &state)
         t.TransactionType = ttExpense;
         t.AmountOut = Money::fromCents(1234);
         t.Notes = QStringLiteral("bench");
-        benchmark::DoNotOptimize(dm.AddTransactionToDB(t));
+        if (dm.AddTransactionToDB(t) <= 0) {
+            state.SkipWithError("the transaction was not stored");
+            return;
+        }
     }
 }
 
@@ -102,8 +109,5 @@ BENCHMARK(BM_AddTransaction)->Arg(1000000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

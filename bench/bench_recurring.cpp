@@ -125,8 +125,11 @@ void BM_DuePassCountOnly(benchmark::State &state)
     auto db = makeBudget(dir.filePath(QStringLiteral("bench.tlwf")), kItems, dirty);
     ScheduleStore store(*db, dirty);
     ScheduleProcessor processor(store, [](TTransaction &) { return 0; });
+    int counted = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(processor.TryProcessSchedule(nullptr, 0));
+        benchmark::DoNotOptimize(counted = processor.TryProcessSchedule(nullptr, 0));
+    if (counted != kItems * MaxOccurrencesPerPass)
+        state.SkipWithError("the pass did not count 1000 occurrences per item");
 }
 BENCHMARK(BM_DuePassCountOnly)->Unit(benchmark::kMillisecond);
 

@@ -5,10 +5,13 @@
 #include "app/chart_data.h"
 #include "reports/report_document.h"
 #include "reports/report_painter.h"
+#include "support/bench_main.h"
+#include "support/no_modal_dialogs.h"
 #include "support/open_budget.h"
 #include "ui/main/overview_charts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
@@ -32,7 +35,8 @@ QDate monthAt(int64_t i)
     return QDate(2006, 1, 1).addMonths(static_cast<int>((i * 7) % 240));
 }
 
-// Both overview charts and the category trend, from the data to the drawn chart widgets.
+// Both overview charts and the category trend, from the data to the chart widgets drawn
+// (offscreen) again.
 void BM_ChartsOnMonthChange(benchmark::State &state)
 {
     Tdm &dm = *budgetOf(static_cast<int>(state.range(0))).dm;
@@ -42,6 +46,10 @@ void BM_ChartsOnMonthChange(benchmark::State &state)
     totals.resize(900, 600);
     expenses.resize(900, 600);
     trend.resize(180, 200);
+    QWidget *const charts[] = {&totals, &expenses, &trend};
+    for (QWidget *chart : charts)
+        chart->show();
+    QApplication::processEvents();
     const int catid = dm.GetCategoryId(1, 1);
     int64_t i = 0;
     for (auto _ : state) {
@@ -50,6 +58,8 @@ void BM_ChartsOnMonthChange(benchmark::State &state)
         expenses.fill(BuildExpensesPie(dm, month, PiePeriod::Last12Months, false, false));
         trend.fill(BuildCategoryTrend(dm, catid, month));
         QApplication::processEvents();
+        for (QWidget *chart : charts)
+            chart->repaint();
     }
 }
 
@@ -61,9 +71,23 @@ void BM_YearTransactionsReportPdf(benchmark::State &state)
     dm.UpdateDays(QDate(2020, 1, 1), QDate(2020, 12, 31));
     dm.RefreshTransactions(0);
     const QString file = budget.dir.filePath(QStringLiteral("year.pdf"));
+    if (dm.tmTransactions().rowCount() == 0) {
+        state.SkipWithError("the year has no transactions");
+        return;
+    }
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        state.ResumeTiming();
         const ReportDocument doc = TransactionsReport(dm.tmTransactions(), QStringLiteral("2020"), QDateTime::currentDateTime());
-        benchmark::DoNotOptimize(WriteReportPdf(doc, file, nullptr));
+        const bool written = WriteReportPdf(doc, file, nullptr);
+        state.PauseTiming();
+        QFile pdf(file);
+        if (!written || !pdf.open(QIODevice::ReadOnly) || !pdf.read(5).startsWith("%PDF-") || pdf.size() < 10000) {
+            state.SkipWithError("no PDF was written");
+            return;
+        }
+        state.ResumeTiming();
     }
     state.counters["rows"] = dm.tmTransactions().rowCount();
     state.counters["MB"] = static_cast<double>(QFileInfo(file).size()) / 1e6;
@@ -79,8 +103,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    FailOnModalDialogs(app);
+    return RunBenchmarks(argc, argv);
 }
