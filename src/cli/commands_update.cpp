@@ -15,6 +15,8 @@ int runUpdateCheck(CliContext &ctx, CommandArgs &args)
     args.finish();
     if (server.isEmpty())
         server = WebAddresses::read(SettingsStore(SettingsFileName())).updateServer;
+    if (server.isEmpty())
+        throw CommandError(QStringLiteral("no update server is set"));
 
     const UpdateCheckResult result = CheckForNewVersion(VersionFileUrl(server), ApplicationVersion());
     const char *status = "";
@@ -50,7 +52,8 @@ int runUpdateCheck(CliContext &ctx, CommandArgs &args)
 const CommandRegistrar registrar{
     {QStringLiteral("update-check"), QStringLiteral("[--server URL]"),
      QStringLiteral("ask the update server for a newer version: \"up to date\", \"newer: VERSION\" and its "
-                    "description, or \"not available: REASON\" (exit 1)"),
+                    "description, or \"not available: REASON\" (exit 1); without --server the settings' "
+                    "Web\\UpdateServer or the build's, and \"no update server is set\" (exit 1) when there is none"),
      runUpdateCheck},
 };
 

@@ -371,6 +371,11 @@ TEST(UpdateCli, UpdateCheckCommand)
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_TRUE(broken.out.startsWith(QStringLiteral("not available: "))) << broken.out.toStdString();
 
+    // Without --server and without an address in the settings or the build there is nothing to ask.
+    ProcessResult unset = run({});
+    EXPECT_EQ(unset.exitCode, 1);
+    EXPECT_EQ(unset.err, QStringLiteral("tallowen-cli: no update server is set\n"));
+
     // The server address comes from the settings when not given.
     SettingsStore(home.settingsFile()).writeString(QStringLiteral("Web\\UpdateServer"), server.baseUrl());
     server.setResponse("/tlw-pro.ver", versionFile("1.9.2.0"));

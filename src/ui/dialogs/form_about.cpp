@@ -35,6 +35,8 @@ TfmAbout::TfmAbout(const QString &homeUrl, QWidget *parent)
     // The link opens in the desktop's browser.
     laWebSite->setOpenExternalLinks(true);
     laWebSite->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    // A build without a web site shows no link that leads nowhere.
+    laWebSite->setVisible(!homeUrl.isEmpty());
     laIcons->setWordWrap(true);
     laTranslator->setWordWrap(true);
 

@@ -18,6 +18,10 @@ void TfmMain::Checkforupdates1Click()
 void TfmMain::CheckForUpdate(bool silent, bool atstart)
 {
     SettingsStore &storage = Storage();
+    const WebAddresses web = WebAddresses::read(storage);
+    // A build without an update server neither checks nor reminds.
+    if (web.updateServer.isEmpty())
+        return;
     const UpdateCheckPlan plan = PlanUpdateCheck(storage, silent, atstart, Today());
     bool dialogShown = false;
     switch (plan) {
@@ -38,7 +42,7 @@ void TfmMain::CheckForUpdate(bool silent, bool atstart)
     }
     }
 
-    const TUpdateOutcome outcome = TfmSelfUpdate::DoUpdate(WebAddresses::read(storage), m_dm.messenger(), this);
+    const TUpdateOutcome outcome = TfmSelfUpdate::DoUpdate(web, m_dm.messenger(), this);
     WriteLastUpdateDay(storage, Today());
     int message = 0;
     switch (outcome) {
