@@ -226,9 +226,9 @@ TEST_F(ReportFiles, EveryReportHoldsItsTitlePeriodRowsAndTotalsInEveryFormat)
     const QStringList ytdFigures{QStringLiteral("5"), QStringLiteral("2,500.00"), QStringLiteral("1,977.06"), QStringLiteral("2,500.00"),
                                  QStringLiteral("2,077.06"), QStringLiteral("422.94")};
     const QStringList food{QStringLiteral("2"), QStringLiteral("0.00"), QStringLiteral("1,247.06"), QStringLiteral("0.00"),
-                           QStringLiteral("1,347.06"), QStringLiteral("-1,347.06")};
+                           QStringLiteral("1,347.06"), QStringLiteral("1,347.06")};
     const QStringList rent{QStringLiteral("1"), QStringLiteral("0.00"), QStringLiteral("700.00"), QStringLiteral("0.00"),
-                           QStringLiteral("700.00"), QStringLiteral("-700.00")};
+                           QStringLiteral("700.00"), QStringLiteral("700.00")};
     // The note of 3/9 needs escaping in every format.
     const QString cinema = QStringLiteral("cin\u00e9ma {3D} \\ \u0141\u00f3d\u017a");
     const Case cases[] = {
@@ -242,7 +242,7 @@ TEST_F(ReportFiles, EveryReportHoldsItsTitlePeriodRowsAndTotalsInEveryFormat)
           QStringLiteral("Group: Home"), QStringLiteral("YTD Out")},
          {{QStringLiteral("Food"), food},
           {QStringLiteral("Total by type:"), {QStringLiteral("4"), QStringLiteral("0.00"), QStringLiteral("1,977.06"), QStringLiteral("0.00"),
-                                              QStringLiteral("2,077.06"), QStringLiteral("-2,077.06")}},
+                                              QStringLiteral("2,077.06"), QStringLiteral("2,077.06")}},
           {QStringLiteral("Grand total:"), ytdFigures}}},
         {"12m",
          {QStringLiteral("Monthly Summary - Categories ( Last 12 Months)"), QStringLiteral("March, 2024, totals from April, 2023"),

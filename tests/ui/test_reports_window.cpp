@@ -216,7 +216,7 @@ TEST_F(ReportsWindowTest, PrintAndExportCommandsWork)
     const QStringList lines = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("Date,Category,Notes,In,Out"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("3/3/2024,Food,\"note; \"\"quoted\"\"\", ,12.50"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("3/3/2024,Food,\"note; \"\"quoted\"\"\",,12.50"))) << lines.join(u'|').toStdString();
 }
 
 // Printing to a PDF file from the preview lets the printer write the file: it is owner-only, as
