@@ -98,3 +98,22 @@ TEST(MainWindowHelp, HelpCommandsEnabledAndDocumentationOpensTabPage)
     EXPECT_EQ(shown->currentPage(), QStringLiteral("categories.html"));
     shown->close();
 }
+
+// A build without web addresses offers no command that would lead to a page that cannot exist:
+// online help opens the built-in help, and the commands that need a server are not shown.
+TEST(MainWindowHelp, WithoutWebAddressesOnlineHelpOpensTheBuiltInHelp)
+{
+    TestHome home;
+    Tdm dm(Tdm::Options{});
+    ASSERT_EQ(dm.DataModuleCreate(), Tdm::CreateResult::Ready);
+    TfmMain window(dm);
+    for (const char *name : {"SubmitBugReport1", "Checkforupdates1"})
+        EXPECT_FALSE(window.findChild<QAction *>(QString::fromLatin1(name))->isVisible()) << name;
+    window.findChild<QAction *>(QStringLiteral("OnlineHelp1"))->trigger();
+    TfmHelp *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *h = qobject_cast<TfmHelp *>(w); h && h->isVisible())
+            shown = h;
+    ASSERT_NE(shown, nullptr);
+    shown->close();
+}

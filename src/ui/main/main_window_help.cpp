@@ -24,6 +24,11 @@ void TfmMain::ConnectHelpCommands()
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, handler);
     };
+    // Without an address of its own the program offers no command that would open a page that
+    // cannot exist: online help falls back to the built-in help, the server commands go.
+    const WebAddresses web = WebAddresses::read(Storage());
+    m_actions.value(QStringLiteral("SubmitBugReport1"))->setVisible(!web.feedback.isEmpty());
+    m_actions.value(QStringLiteral("Checkforupdates1"))->setVisible(!web.updateServer.isEmpty());
     command("OnlineHelp1", &TfmMain::OnlineHelp1Click);
     Help1->setDefaultAction(m_actions.value(QStringLiteral("OnlineHelp1")));
     command("Documentation1", &TfmMain::Documentation1Click);
@@ -39,12 +44,19 @@ void TfmMain::ConnectHelpCommands()
 
 void TfmMain::OnlineHelp1Click()
 {
-    QDesktopServices::openUrl(QUrl(WebAddresses::read(Storage()).onlineHelp));
+    const QString address = WebAddresses::read(Storage()).onlineHelp;
+    if (address.isEmpty()) {
+        Documentation1Click();
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(address));
 }
 
 void TfmMain::SubmitBugReport1Click()
 {
-    QDesktopServices::openUrl(QUrl(WebAddresses::read(Storage()).feedback));
+    const QString address = WebAddresses::read(Storage()).feedback;
+    if (!address.isEmpty())
+        QDesktopServices::openUrl(QUrl(address));
 }
 
 void TfmMain::Documentation1Click()
