@@ -83,7 +83,8 @@ TEST(MainWindowHelp, HelpCommandsEnabledAndDocumentationOpensTabPage)
     Tdm dm(Tdm::Options{});
     ASSERT_EQ(dm.DataModuleCreate(), Tdm::CreateResult::Ready);
     TfmMain window(dm);
-    for (const char *name : {"OnlineHelp1", "Documentation1", "SubmitBugReport1", "About1"}) {
+    // SubmitBugReport1 needs a web address, which the test build has not: see below.
+    for (const char *name : {"OnlineHelp1", "Documentation1", "About1"}) {
         auto *a = window.findChild<QAction *>(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;
         EXPECT_TRUE(a->isEnabled()) << name;
